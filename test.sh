@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the suite and runs every test:
+#   build/       release build with the Qt user interface: ui tests
+#   build-asan/  core with AddressSanitizer and UndefinedBehaviorSanitizer: unit and e2e tests
+set -euo pipefail
+cd "$(dirname "$0")"
+
+scripts/setup.sh install
+scripts/setup.sh build build-asan -DCMAKE_BUILD_TYPE=Debug -DVORDEL_SANITIZE=ON \
+  -DVORDEL_BUILD_UI=OFF -DVORDEL_BUILD_BENCH=OFF
+scripts/setup.sh build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+status=0
+ctest --test-dir build-asan --output-on-failure -j "$(nproc)" || status=1
+QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$(nproc)" -L ui --no-tests=ignore || status=1
+exit $status
