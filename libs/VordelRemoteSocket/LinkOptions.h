@@ -1,0 +1,23 @@
+#pragma once
+
+#include "wire/FrameHeader.h"
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+
+namespace vordel::link {
+
+// Tunables of one link session; the defaults are those documented in
+// docs/link-protocol.md. Tests shorten the times.
+struct LinkOptions {
+    std::chrono::milliseconds keepAliveInterval{2000};   // send a keep-alive after this much send silence
+    std::chrono::milliseconds silenceTimeout{15000};     // nothing received this long: link lost
+    std::chrono::milliseconds stallTimeout{15000};       // queued data not moving this long: link lost
+    std::chrono::milliseconds menuAckTimeout{5000};      // longest wait of a menu section write
+    std::size_t sendQueueLimit = 8u * 1024u * 1024u;     // bytes of queued outgoing frames
+    std::size_t deliveryLimit = 32u * 1024u * 1024u;     // received bytes posted but not yet handled
+    std::uint32_t maxPayload = linkwire::kMaxPayload;
+};
+
+} // namespace vordel::link
