@@ -42,7 +42,8 @@ short LinkConnection::pollEvents() const
 void LinkConnection::onReadable(Clock::time_point now)
 {
     std::uint8_t buffer[65536];
-    while (m_socket.valid()) {
+    std::size_t readThisTurn = 0;
+    while (m_socket.valid() && readThisTurn < kReadPerTurnBytes) {
         const ssize_t got = ::recv(m_socket.get(), buffer, sizeof buffer, MSG_DONTWAIT);
         if (got == 0) {
             closeNow();
@@ -56,6 +57,7 @@ void LinkConnection::onReadable(Clock::time_point now)
             return;
         }
         m_lastReceived = now;
+        readThisTurn += static_cast<std::size_t>(got);
         if (m_parser.feed(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(got)))
             != wire::WireError::None) {
             m_recorder.count([](SimulatorStats& s) { ++s.protocolErrors; });
@@ -88,6 +90,7 @@ void LinkConnection::onWritable(Clock::time_point now)
             return;
         if (front.video)
             m_queuedVideoBytes -= front.bytes->size();
+        m_queuedBytes -= front.bytes->size();
         m_queue.pop_front();
         m_frontOffset = 0;
     }
@@ -108,6 +111,7 @@ void LinkConnection::applyFaults(Clock::time_point now)
         m_queue.clear();
         m_frontOffset = 0;
         m_queuedVideoBytes = 0;
+        m_queuedBytes = 0;
     }
     if (options.malformedAfter && since >= *options.malformedAfter && !m_malformedSent && !m_silent) {
         m_malformedSent = true;
@@ -146,8 +150,13 @@ void LinkConnection::onTimers(Clock::time_point now)
 
 LinkConnection::Clock::time_point LinkConnection::nextDue(Clock::time_point now) const
 {
-    Clock::time_point due = std::max(now, m_lastQueued + kKeepAliveAfter);
-    due = std::min(due, m_lastReceived + kLinkLostAfter);
+    Clock::time_point due = m_lastReceived + kLinkLostAfter;
+    // A keep-alive goes only into an empty queue of a talking link; a stalled
+    // queue waits for the stall limit instead.
+    if (!m_queue.empty())
+        due = std::min(due, m_lastWriteProgress + kLinkLostAfter);
+    else if (!m_silent && !m_closeRequestedAt)
+        due = std::min(due, std::max(now, m_lastQueued + kKeepAliveAfter));
     if (m_closeRequestedAt)
         due = std::min(due, *m_closeRequestedAt + kCloseFlushLimit);
     if (const auto talk = m_session->nextDue())
@@ -169,8 +178,19 @@ void LinkConnection::enqueue(Bytes bytes, bool video)
     const auto now = Clock::now();
     if (m_queue.empty())
         m_lastWriteProgress = now;  // the stall clock starts with the first waiting byte
+    if (m_queuedBytes + bytes->size() > kQueueLimitBytes) {
+        // The client has stopped reading for good; the next write turn closes
+        // (not here: the session may be in the middle of a handler).
+        m_queue.clear();
+        m_frontOffset = 0;
+        m_queuedBytes = 0;
+        m_queuedVideoBytes = 0;
+        m_closeRequestedAt = now;
+        return;
+    }
     if (video)
         m_queuedVideoBytes += bytes->size();
+    m_queuedBytes += bytes->size();
     m_queue.push_back(Chunk{std::move(bytes), video});
     m_lastQueued = now;
 }
@@ -223,6 +243,7 @@ void LinkConnection::closeNow()
     m_socket.reset();
     m_queue.clear();
     m_queuedVideoBytes = 0;
+    m_queuedBytes = 0;
     m_video = false;
     m_session->onClosed();
     m_recorder.count([](SimulatorStats& s) { ++s.connectionsClosed; });

@@ -25,6 +25,10 @@ public:
     static constexpr std::chrono::milliseconds kKeepAliveAfter{2000};
     static constexpr std::chrono::milliseconds kLinkLostAfter{15000};
     static constexpr std::chrono::milliseconds kCloseFlushLimit{2000};
+    // A client that lets more than this pile up unread is dropped.
+    static constexpr std::size_t kQueueLimitBytes = 64u * 1024u * 1024u;
+    // Bytes read from one client per turn, so that a flood cannot starve the others.
+    static constexpr std::size_t kReadPerTurnBytes = 1024u * 1024u;
 
     LinkConnection(UniqueFd socket, std::uint64_t id, Recorder& recorder, Clock::time_point now);
     ~LinkConnection() override;
@@ -70,6 +74,7 @@ private:
     std::deque<Chunk> m_queue;
     std::size_t m_frontOffset = 0;
     std::size_t m_queuedVideoBytes = 0;
+    std::size_t m_queuedBytes = 0;
 
     const Clock::time_point m_acceptedAt;
     Clock::time_point m_lastQueued;

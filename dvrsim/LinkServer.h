@@ -27,7 +27,7 @@ public:
     LinkServer(const LinkServer&) = delete;
     LinkServer& operator=(const LinkServer&) = delete;
 
-    // Binds `address`:`port` (numeric IPv4 or IPv6; port 0 picks one) and
+    // Binds `address`:`port` (IPv4, IPv6 or a host name; port 0 picks one) and
     // starts the I/O thread. False with `error` set when that fails.
     bool start(const std::string& address, std::uint16_t port, std::string& error);
     // Closes every connection and joins the thread; safe to call twice.

@@ -19,6 +19,18 @@ bool NullMedia::startPlayback(const vordel::DvrTime&)
     return true;
 }
 
+void NullMedia::setCameraTitles(const std::vector<std::string>& titles)
+{
+    std::lock_guard lock(m_mutex);
+    m_titles = titles;
+}
+
+std::vector<std::string> NullMedia::cameraTitles() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_titles;
+}
+
 std::vector<std::uint8_t> NullMedia::talkAudio(std::size_t bytes)
 {
     std::vector<std::uint8_t> samples(bytes);

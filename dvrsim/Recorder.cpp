@@ -72,12 +72,13 @@ std::unique_ptr<Recorder> Recorder::create(const SimulatorOptions& options, Reco
     std::optional<AccountStore> accounts;
     if (options.stateDir) {
         std::error_code ec;
-        std::filesystem::create_directories(*options.stateDir, ec);
+        const bool created = std::filesystem::create_directories(*options.stateDir, ec);
         if (ec) {
             error = "cannot create " + options.stateDir->string() + ": " + ec.message();
             return nullptr;
         }
-        ::chmod(options.stateDir->c_str(), 0700);
+        if (created)
+            ::chmod(options.stateDir->c_str(), 0700);  // a folder of ours holds passwords
         accounts = AccountStore::open(*options.stateDir, error);
         if (!accounts)
             return nullptr;
@@ -105,6 +106,8 @@ std::unique_ptr<Recorder> Recorder::create(const SimulatorOptions& options, Reco
         else
             recorder->applyDateTimeSection(*kept);
     }
+
+    media.setCameraTitles(recorder->cameraTitles());
 
     packets::StreamSettings& stream = recorder->m_stream;
     stream.type = 0;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace dvrsim {
@@ -42,6 +43,8 @@ public:
     virtual bool startPlayback(const vordel::DvrTime& from) = 0;
     virtual void stopPlayback() = 0;
 
+    // Camera titles to draw (one per camera); used from the next stream start on.
+    virtual void setCameraTitles(const std::vector<std::string>& titles) = 0;
     // The next `bytes` of recorder talk audio (8-bit PCM, 4000 Hz).
     virtual std::vector<std::uint8_t> talkAudio(std::size_t bytes) = 0;
     // Stream time for audio headers, milliseconds.

@@ -230,7 +230,11 @@ void RecorderSession::sendList(std::span<const std::uint8_t> payload)
         unexpected();
         return;
     }
-    for (const ListChunk& chunk : chunkList(records, request->mode, m_recorder.options().listChunkRecords)) {
+    const SimulatorOptions& options = m_recorder.options();
+    std::size_t perChunk = options.listChunkRecords;
+    if (request->mode == 1)
+        perChunk = options.recordChunkRecords ? options.recordChunkRecords : records.size() / kListRecordSize;
+    for (const ListChunk& chunk : chunkList(records, request->mode, perChunk)) {
         sendPacket(ptype::kList, chunk.header);
         if (!chunk.records.empty())
             sendBulk(ptype::kList, chunk.records);
@@ -452,6 +456,8 @@ void RecorderSession::answerApply(std::span<const std::uint8_t> payload)
             m_recorder.menu().commit(number, pending->second);
             if (number == menu::kDateTime)
                 m_recorder.applyDateTimeSection(pending->second);
+            if (number == menu::kChannelSetup)
+                m_recorder.media().setCameraTitles(m_recorder.cameraTitles());
         }
         m_pendingWrites.erase(pending);
     }

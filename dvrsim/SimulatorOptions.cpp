@@ -138,6 +138,7 @@ const std::map<std::string, Setter>& valueOptions()
          }},
         {"--event-seed", number<std::uint64_t>(&SimulatorOptions::eventSeed, 0, 0x7FFFFFFFFFFFFFFFull)},
         {"--list-chunk", number<std::size_t>(&SimulatorOptions::listChunkRecords, 1, 100000)},
+        {"--record-chunk", number<std::size_t>(&SimulatorOptions::recordChunkRecords, 0, 100000)},
         {"--refuse-login",
          [](SimulatorOptions& o, const std::string& v) {
              const auto n = integer<std::uint32_t>(v, 0, 0xFFFFFFFFu);
@@ -230,7 +231,8 @@ Recordings and lists:
   --recorded-days N     recorded range: the last N days up to now (default 30)
   --recorded-from T, --recorded-to T   fixed range, T as YYYY-MM-DDTHH:MM:SS
   --event-seed N        seed of the synthetic event log (default 1)
-  --list-chunk N        records per list reply chunk (default 100)
+  --list-chunk N        events per event list reply chunk (default 100)
+  --record-chunk N      records per record list reply chunk (default 0: the whole list at once)
 Fault switches (seconds from each connection's start, fractions allowed):
   --refuse-login CODE   answer every login with CODE (2..6, or any other refusal)
   --silent-after SEC    send nothing more (not even keep-alives)

@@ -42,7 +42,10 @@ struct SimulatorOptions {
     std::optional<vordel::DvrTime> recordedFirst;
     std::optional<vordel::DvrTime> recordedLast;
     std::uint64_t eventSeed = 1;
-    std::size_t listChunkRecords = 100;
+    std::size_t listChunkRecords = 100;   // event list records per reply chunk
+    // Record list records per chunk; 0 sends the whole list in one chunk, as
+    // the viewer keeps only the last chunk of a record list.
+    std::size_t recordChunkRecords = 0;
 
     // Fault switches, counted from each connection's start.
     std::optional<std::uint32_t> refuseLoginCode;

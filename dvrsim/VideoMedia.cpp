@@ -110,6 +110,12 @@ void VideoMedia::stopPlayback()
     m_screen.stopPlayback();
 }
 
+void VideoMedia::setCameraTitles(const std::vector<std::string>& titles)
+{
+    std::lock_guard lock(m_mutex);
+    m_options.cameraTitles = titles;
+}
+
 std::vector<std::uint8_t> VideoMedia::talkAudio(std::size_t bytes)
 {
     return m_tone.next(bytes);

@@ -30,6 +30,7 @@ public:
     bool ptzAction(std::uint32_t channelIndex, std::uint32_t action) override;
     bool startPlayback(const vordel::DvrTime& from) override;
     void stopPlayback() override;
+    void setCameraTitles(const std::vector<std::string>& titles) override;
     std::vector<std::uint8_t> talkAudio(std::size_t bytes) override;
     std::uint32_t streamTimeMs() const override;
     void microphoneAudio(std::span<const std::uint8_t> bytes) override;
@@ -41,7 +42,7 @@ public:
 private:
     bool startEngine();  // m_mutex held
 
-    VideoOptions m_options;
+    VideoOptions m_options;  // guarded by m_mutex once constructed; m_screen copies it first
     MediaEngine::Clock m_clock;
     RecorderScreen m_screen;
     ToneGenerator m_tone;

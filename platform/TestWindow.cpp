@@ -35,13 +35,18 @@ bool TestWindow::isWindowThread() const
 
 bool TestWindow::post(Message message)
 {
+    bool wasEmpty = false;
     {
         std::lock_guard lock(m_mutex);
         if (m_closed)
             return false;
+        wasEmpty = m_posted.empty();
         m_posted.push_back(std::move(message));
     }
-    m_wake.notify_all();
+    // A pump only waits while both queues are empty, so one wake-up per
+    // batch is enough.
+    if (wasEmpty)
+        m_wake.notify_all();
     return true;
 }
 

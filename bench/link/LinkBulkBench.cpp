@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <string>
 #include <thread>
@@ -55,6 +56,21 @@ struct LoopbackPair {
     void acceptServer() { server = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC); }
 };
 
+// CPU time of the whole process (all threads): a cost measure that load on
+// the machine disturbs far less than wall-clock throughput.
+double processCpuSeconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+void setCpuPerMegabyte(benchmark::State& state, double cpuSeconds)
+{
+    const double megabytes = static_cast<double>(state.iterations()) * kBytesPerIteration / 1e6;
+    state.counters["cpu_us_per_MB"] = megabytes > 0 ? cpuSeconds * 1e6 / megabytes : 0;
+}
+
 bool sendAll(int fd, const std::uint8_t* data, std::size_t size)
 {
     while (size > 0) {
@@ -81,6 +97,7 @@ void BM_RawTcp(benchmark::State& state)
 
     const std::vector<std::uint8_t> payload(chunk, 0x5A);
     std::vector<std::uint8_t> buffer(256 * 1024);
+    const double cpuStart = processCpuSeconds();
     for (auto _ : state) {
         std::thread sender([&] {
             for (std::size_t sent = 0; sent < kBytesPerIteration; sent += chunk)
@@ -96,6 +113,7 @@ void BM_RawTcp(benchmark::State& state)
         sender.join();
         benchmark::DoNotOptimize(buffer.data());
     }
+    setCpuPerMegabyte(state, processCpuSeconds() - cpuStart);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBytesPerIteration));
 }
 
@@ -131,6 +149,7 @@ void BM_LinkBulk(benchmark::State& state)
 
     const std::vector<std::uint8_t> payload(chunk, 0x5A);
     const auto frame = vordel::linkwire::encodeFrame(vordel::linkwire::FrameKind::Bulk, 83, 0, payload);
+    const double cpuStart = processCpuSeconds();
     for (auto _ : state) {
         received = 0;
         std::thread sender([&] {
@@ -141,6 +160,7 @@ void BM_LinkBulk(benchmark::State& state)
             state.SkipWithError("bulk data did not arrive");
         sender.join();
     }
+    setCpuPerMegabyte(state, processCpuSeconds() - cpuStart);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBytesPerIteration));
     NSMGAPI_Destroy(session);
     NSMGAPI_Uninitialize();
@@ -151,8 +171,8 @@ void BM_LinkBulk(benchmark::State& state)
 void registerPairs()
 {
     for (const std::int64_t chunk : {16 << 10, 64 << 10, 256 << 10, 1 << 20}) {
-        benchmark::RegisterBenchmark("BM_RawTcp", BM_RawTcp)->Arg(chunk)->UseRealTime()->Repetitions(5)->Iterations(3);
-        benchmark::RegisterBenchmark("BM_LinkBulk", BM_LinkBulk)->Arg(chunk)->UseRealTime()->Repetitions(5)->Iterations(3);
+        benchmark::RegisterBenchmark("BM_RawTcp", BM_RawTcp)->Arg(chunk)->UseRealTime()->Repetitions(7)->Iterations(3);
+        benchmark::RegisterBenchmark("BM_LinkBulk", BM_LinkBulk)->Arg(chunk)->UseRealTime()->Repetitions(7)->Iterations(3);
     }
 }
 
@@ -166,13 +186,17 @@ public:
             if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median" || run.error_occurred)
                 continue;
             const std::string family = run.run_name.function_name;
-            const auto it = run.counters.find("bytes_per_second");
-            if (it == run.counters.end())
+            const auto rate = run.counters.find("bytes_per_second");
+            const auto cpu = run.counters.find("cpu_us_per_MB");
+            if (rate == run.counters.end() || cpu == run.counters.end())
                 continue;
-            m_rates[family][std::stoll(run.run_name.args)] = it->second.value;
+            const long long chunk = std::stoll(run.run_name.args);
+            m_rates[family][chunk] = rate->second.value;
+            m_cpu[family][chunk] = cpu->second.value;
         }
     }
     std::map<std::string, std::map<long long, double>> m_rates;   // family -> chunk -> median bytes/s
+    std::map<std::string, std::map<long long, double>> m_cpu;     // family -> chunk -> median CPU us per MB
 };
 
 } // namespace
@@ -190,8 +214,12 @@ int main(int argc, char** argv)
         const auto base = raw.find(chunk);
         if (base == raw.end() || base->second <= 0)
             continue;
-        std::printf("chunk %8lld bytes: link %.0f MB/s, raw %.0f MB/s, ratio link/raw = %.2f (goal >= 0.70)\n",
-                    chunk, linkRate / 1e6, base->second / 1e6, linkRate / base->second);
+        const double linkCpu = reporter.m_cpu["BM_LinkBulk"][chunk];
+        const double rawCpu = reporter.m_cpu["BM_RawTcp"][chunk];
+        std::printf("chunk %8lld bytes: link %.0f MB/s, raw %.0f MB/s, ratio link/raw = %.2f (goal >= 0.70); "
+                    "CPU per MB link %.0f us, raw %.0f us, efficiency raw/link = %.2f\n",
+                    chunk, linkRate / 1e6, base->second / 1e6, linkRate / base->second, linkCpu, rawCpu,
+                    linkCpu > 0 ? rawCpu / linkCpu : 0.0);
     }
     return 0;
 }

@@ -17,6 +17,7 @@ struct LinkOptions {
     std::chrono::milliseconds menuAckTimeout{5000};      // longest wait of a menu section write
     std::size_t sendQueueLimit = 8u * 1024u * 1024u;     // bytes of queued outgoing frames
     std::size_t deliveryLimit = 32u * 1024u * 1024u;     // received bytes posted but not yet handled
+    std::size_t payloadPoolBytes = 8u * 1024u * 1024u;   // payload buffers kept for reuse
     std::uint32_t maxPayload = linkwire::kMaxPayload;
 };
 

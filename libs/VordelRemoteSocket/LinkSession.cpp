@@ -26,10 +26,14 @@ constexpr std::array<std::uint32_t, linkwire::kChannelCount> kMenuInvalidMessage
     msg::LINK_MENU_INVALID_1, msg::LINK_MENU_INVALID_2, msg::LINK_MENU_INVALID_3, msg::LINK_MENU_INVALID_4};
 constexpr std::uint32_t kDefaultConnectTimeoutSec = 30;
 constexpr std::uint32_t kLongestConnectTimeoutSec = 3600;
-constexpr std::size_t kReadBufferSize = 64 * 1024;
+constexpr std::size_t kReadBufferSize = 256 * 1024;
 constexpr std::size_t kDirectReadMin = 16 * 1024;   // payload rest worth reading without a copy
+constexpr std::size_t kHeaderReadMin = 64 * 1024;   // frames large enough to read their header alone
 constexpr int kReadsPerWake = 16;
 constexpr int kWritesPerWake = 64;
+// Frames queued before a disconnect (the stop packet, the last keys) still go
+// out before the socket closes, within this bound.
+constexpr auto kFlushOnStop = std::chrono::milliseconds(500);
 
 // What a posted packet or bulk message owns: the records wParam and lParam
 // point at and the bytes. Returns its bytes to the delivery budget when the
@@ -39,6 +43,7 @@ struct Delivery {
     StreamDataInfo stream{};
     std::vector<std::uint8_t> bytes;
     std::shared_ptr<DeliveryBudget> budget;
+    std::shared_ptr<PayloadPool> pool;
 
     Delivery() = default;
     Delivery(const Delivery&) = delete;
@@ -47,6 +52,8 @@ struct Delivery {
     {
         if (budget)
             budget->release(bytes.size());
+        if (pool)
+            pool->give(std::move(bytes));
     }
 };
 
@@ -63,6 +70,7 @@ LinkSession::LinkSession(platform::Window* window, LinkOptions options)
       m_options(options),
       m_wake(std::make_shared<WakeSignal>()),
       m_budget(std::make_shared<DeliveryBudget>(options.deliveryLimit, m_wake)),
+      m_pool(std::make_shared<PayloadPool>(options.payloadPoolBytes)),
       m_sendQueue(options.sendQueueLimit)
 {
 }
@@ -276,20 +284,26 @@ void LinkSession::run(Target target)
 LinkSession::EndReason LinkSession::serve(int fd)
 {
     linkwire::FrameParser parser(m_options.maxPayload);
+    parser.setPayloadAllocator([pool = m_pool](std::size_t size) { return pool->take(size); });
     std::vector<std::uint8_t> buffer(kReadBufferSize);
+    m_largeFrames = false;
     auto now = Clock::now();
     auto lastReceived = now;
     auto lastSent = now;
     auto lastProgress = now;
     for (;;) {
         bool hasOutput = false;
+        bool stop = false;
         {
             std::lock_guard lock(m_mutex);
-            if (m_stop)
-                return EndReason::Stopped;
-            if (m_sendQueue.empty() && now - lastSent >= m_options.keepAliveInterval)
+            stop = m_stop;
+            if (!stop && m_sendQueue.empty() && now - lastSent >= m_options.keepAliveInterval)
                 m_sendQueue.push(linkwire::encodeFrame(FrameKind::KeepAlive, 0, 0));
             hasOutput = !m_sendQueue.empty();
+        }
+        if (stop) {
+            flushBeforeClose(fd);
+            return EndReason::Stopped;
         }
         const bool canRead = m_budget->open();
         if (!canRead)
@@ -343,7 +357,11 @@ bool LinkSession::readSocket(int fd, linkwire::FrameParser& parser, std::vector<
         const auto space = parser.payloadSpace();
         const bool direct = space.size() >= kDirectReadMin;
         std::uint8_t* target = direct ? space.data() : buffer.data();
-        const std::size_t wanted = direct ? space.size() : buffer.size();
+        std::size_t wanted = direct ? space.size() : buffer.size();
+        // While large frames flow, read just the next header so that its
+        // payload goes straight into its own buffer instead of being copied.
+        if (!direct && m_largeFrames && !parser.midFrame())
+            wanted = linkwire::kHeaderSize;
         const ssize_t got = ::recv(fd, target, wanted, 0);
         if (got == 0) {
             reason = EndReason::PeerClosed;
@@ -364,6 +382,7 @@ bool LinkSession::readSocket(int fd, linkwire::FrameParser& parser, std::vector<
             parser.feed(std::span<const std::uint8_t>(buffer.data(), static_cast<std::size_t>(got)));
         linkwire::Frame frame;
         while (parser.next(frame)) {
+            m_largeFrames = frame.payload.size() >= kHeaderReadMin;
             if (!dispatch(std::move(frame))) {
                 reason = EndReason::ProtocolError;
                 return false;
@@ -377,6 +396,25 @@ bool LinkSession::readSocket(int fd, linkwire::FrameParser& parser, std::vector<
             return true;   // the socket is most likely drained
     }
     return true;
+}
+
+void LinkSession::flushBeforeClose(int fd)
+{
+    const auto deadline = Clock::now() + kFlushOnStop;
+    for (;;) {
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_sendQueue.empty())
+                return;
+        }
+        pollfd pfd{fd, POLLOUT, 0};
+        if (::poll(&pfd, 1, pollTimeoutMs(deadline)) <= 0 || !(pfd.revents & POLLOUT))
+            return;
+        bool progressed = false;
+        EndReason reason = EndReason::Stopped;
+        if (!writeSocket(fd, progressed, reason) || Clock::now() >= deadline)
+            return;
+    }
 }
 
 bool LinkSession::writeSocket(int fd, bool& progressed, EndReason& reason)
@@ -465,6 +503,7 @@ void LinkSession::deliver(linkwire::Frame&& frame, std::uint32_t messageId, bool
     delivery->stream.length = delivery->info.length;
     m_budget->charge(delivery->bytes.size());
     delivery->budget = m_budget;
+    delivery->pool = m_pool;
 
     platform::Message message;
     message.id = messageId;

@@ -2,6 +2,7 @@
 
 #include "DeliveryBudget.h"
 #include "LinkOptions.h"
+#include "PayloadPool.h"
 #include "SendQueue.h"
 #include "WakeSignal.h"
 #include "linkapi/LinkRecords.h"
@@ -71,6 +72,8 @@ private:
     bool readSocket(int fd, linkwire::FrameParser& parser, std::vector<std::uint8_t>& buffer, bool& gotBytes,
                     EndReason& reason);
     bool writeSocket(int fd, bool& progressed, EndReason& reason);
+    // Writes what is still queued, bounded in time, before a requested close.
+    void flushBeforeClose(int fd);
     bool dispatch(linkwire::Frame&& frame);
     void deliver(linkwire::Frame&& frame, std::uint32_t messageId, bool bulk);
     void post(platform::Message message);
@@ -81,6 +84,7 @@ private:
     const LinkOptions m_options;
     const std::shared_ptr<WakeSignal> m_wake;
     const std::shared_ptr<DeliveryBudget> m_budget;
+    const std::shared_ptr<PayloadPool> m_pool;
 
     std::mutex m_controlMutex;   // serialises connect and disconnect; taken before m_mutex
     std::thread m_thread;        // guarded by m_controlMutex
@@ -96,7 +100,8 @@ private:
     std::uint32_t m_nextRequestId = 0;                          // guarded by m_mutex
     std::uint32_t m_receiveSize = 0;                            // guarded by m_mutex
 
-    std::uint32_t m_sequence = 0;   // I/O thread only
+    std::uint32_t m_sequence = 0;     // I/O thread only
+    bool m_largeFrames = false;       // I/O thread only: the last frame had a large payload
 };
 
 } // namespace vordel::link

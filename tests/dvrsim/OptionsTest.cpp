@@ -34,7 +34,8 @@ TEST(DvrsimOptions, EveryOptionReachesItsField)
                                          "--malformed-after", "0", "--reject-applies", "--fps", "10",
                                          "--bitrate", "512", "--vga640", "--keylock-at", "5", "--alarm-channel",
                                          "3", "--mic-wav", "/tmp/m.wav", "--recorded-from", "2008-05-01T00:00:00",
-                                         "--recorded-to", "2008-06-01T12:00:00", "--list-chunk", "50"});
+                                         "--recorded-to", "2008-06-01T12:00:00", "--list-chunk", "50",
+                                         "--record-chunk", "20"});
     EXPECT_EQ(o.port, 0);
     EXPECT_EQ(o.bindAddress, "::1");
     EXPECT_EQ(o.stateDir, std::filesystem::path("/tmp/x"));
@@ -61,6 +62,7 @@ TEST(DvrsimOptions, EveryOptionReachesItsField)
     EXPECT_EQ(o.recordedLast->day, 1);
     EXPECT_EQ(o.recordedLast->hour, 12);
     EXPECT_EQ(o.listChunkRecords, 50u);
+    EXPECT_EQ(o.recordChunkRecords, 20u);
 }
 
 class DvrsimOptionsRejected : public ::testing::TestWithParam<std::vector<std::string>> {};

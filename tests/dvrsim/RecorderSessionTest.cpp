@@ -285,11 +285,16 @@ TEST_F(DvrsimSession, EventListComesInAnnouncedChunks)
     EXPECT_EQ(vordel::getU32(frames[0].payload.data()), 0u);
     EXPECT_EQ(vordel::getU32(frames[0].payload.data() + 8), 0u);
 
+    // The record list comes whole: the viewer keeps only the last chunk it gets.
     session->onFrame(packetFrame(ptype::kList, request(1, 0, 0)), m_now);
     frames = link.take();
-    ASSERT_FALSE(frames.empty());
+    ASSERT_EQ(frames.size(), 2u);
+    const std::size_t records = m_recorder->recordList().size() / 32;
+    ASSERT_GT(records, 100u);
+    EXPECT_EQ(vordel::getU32(frames[0].payload.data()), records);
     EXPECT_EQ(vordel::getU32(frames[0].payload.data() + 4), 1u);
-    EXPECT_EQ(vordel::getU32(frames[0].payload.data() + 8), m_recorder->recordList().size() / 32);
+    EXPECT_EQ(vordel::getU32(frames[0].payload.data() + 8), records);
+    EXPECT_EQ(frames[1].payload, m_recorder->recordList());
 }
 
 TEST_F(DvrsimSession, StreamAndAudioSettingsAreKept)
@@ -438,6 +443,27 @@ TEST_F(DvrsimSession, SetupReadsWritesAndAppliesMenuSections)
     EXPECT_EQ(vordel::getU32(frames[1].payload.data()), 1u);
     EXPECT_EQ(m_recorder->timeZone().zoneMinutes, 540);
     EXPECT_FALSE(m_recorder->timeZone().dstEnabled);
+}
+
+TEST_F(DvrsimSession, AppliedChannelTitlesReachTheMediaAndTheTitlesBulk)
+{
+    FakeLink setupLink;
+    auto setup = loggedIn(setupLink, "admin", "1234", 6);
+    EXPECT_EQ(m_media.cameraTitles(), (std::vector<std::string>{"CAMERA 1", "CAMERA 2", "CAMERA 3", "CAMERA 4"}));
+    auto channels = *m_recorder->menu().section(menu::kChannelSetup);
+    const char gate[] = "GATE";
+    std::copy(gate, gate + sizeof gate, channels.begin() + menu::kChannelEntrySize + 2);
+    setup->onFrame({{FrameKind::MenuWrite, 0, 0, 0}, wire::encodeMenuWrite(menu::kChannelSetup, 1, channels)}, m_now);
+    setup->onFrame(packetFrame(ptype::kApply, u32Payload(20)), m_now);
+    EXPECT_EQ(vordel::getU32(setupLink.take().back().payload.data()), 1u);
+    EXPECT_EQ(m_media.cameraTitles().at(1), "GATE");
+
+    FakeLink viewerLink;
+    auto viewer = loggedIn(viewerLink, "admin", "1234", 4, 2);
+    viewer->onFrame(packetFrame(ptype::kIdentity, u32Payload(viewer->clientId())), m_now);
+    const auto frames = viewerLink.take();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(frames[1].payload.data() + 32 + 4)), "GATE");
 }
 
 TEST_F(DvrsimSession, RejectAppliesSwitchRefusesValidWrites)

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <span>
+#include <vector>
 
 using namespace vordel::linkwire;
 
@@ -19,6 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::span<const std::uint8_t> input(data + 1, size - 1);
 
     FrameParser parser;
+    // Half the inputs use recycled buffers full of stale bytes, as the link does.
+    if (data[0] & 0x80)
+        parser.setPayloadAllocator([](std::size_t n) { return std::vector<std::uint8_t>(n, 0xA5); });
     while (!input.empty()) {
         const std::size_t take = std::min(piece, input.size());
         // Alternate between copying feeds and direct payload fills.

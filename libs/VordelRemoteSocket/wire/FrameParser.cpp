@@ -32,7 +32,13 @@ std::size_t FrameParser::takeHeaderBytes(std::span<const std::uint8_t> bytes)
     if (m_error != WireError::None)
         return take;
     m_current.header = header;
-    m_current.payload.assign(header.length, 0);   // bounded: decodeHeader checked the length
+    // Bounded: decodeHeader checked the length.
+    if (m_allocator) {
+        m_current.payload = m_allocator(header.length);
+        m_current.payload.resize(header.length);   // in case the allocator got it wrong
+    } else {
+        m_current.payload.assign(header.length, 0);
+    }
     m_payloadFill = 0;
     m_inPayload = true;
     if (header.length == 0)

@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <span>
+#include <vector>
 
 namespace vordel::linkwire {
 
@@ -15,7 +17,14 @@ namespace vordel::linkwire {
 // more is parsed until reset().
 class FrameParser {
 public:
+    // Supplies the buffer of a payload of the given size; its contents may be
+    // anything, the parser overwrites every byte before the frame completes.
+    using PayloadAllocator = std::function<std::vector<std::uint8_t>(std::size_t size)>;
+
     explicit FrameParser(std::uint32_t maxPayload = kMaxPayload);
+
+    // Optional: where payload buffers come from (default: fresh zeroed vectors).
+    void setPayloadAllocator(PayloadAllocator allocator) { m_allocator = std::move(allocator); }
 
     // Consumes all of `bytes`; complete frames queue up for next(). Returns the
     // parser's error state after consuming.
@@ -42,6 +51,7 @@ private:
     std::size_t takeHeaderBytes(std::span<const std::uint8_t> bytes);
 
     std::uint32_t m_maxPayload;
+    PayloadAllocator m_allocator;
     std::uint8_t m_headerBytes[kHeaderSize] = {};
     std::size_t m_headerFill = 0;
     bool m_inPayload = false;

@@ -10,7 +10,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -262,6 +264,82 @@ TEST_F(DvrsimWireVideo, ViewerGetsAKeyFrameFirst)
     ASSERT_EQ(frame->header.type, 83);
     ASSERT_GT(frame->payload.size(), 88u);
     EXPECT_EQ(Bytes(frame->payload.begin() + 84, frame->payload.begin() + 88), (Bytes{0, 0, 0, 1}));
+}
+
+TEST_F(DvrsimWireVideo, KeysAndSearchShowInTheStatusBlock)
+{
+    auto options = quietOptions();
+    options.video = true;
+    options.frameRate = 10;
+    options.channels = 4;
+    options.recordedFirst = vordel::DvrTime{1, 5, 2008, 0, 0, 0, 0};
+    options.recordedLast = vordel::DvrTime{1, 6, 2008, 0, 0, 0, 12};
+    startSimulator(options);
+    auto viewer = client();
+    ASSERT_TRUE(viewer->login("admin", "1234", 4));
+    // Waits for a frame whose status block passes `check`.
+    const auto frameWhere = [&](const std::function<bool(const Bytes&)>& check) {
+        const auto until = std::chrono::steady_clock::now() + 10s;
+        while (std::chrono::steady_clock::now() < until) {
+            const auto frame = viewer->waitFor(FrameKind::Bulk, 83, 5s);
+            if (!frame)
+                return false;
+            if (frame->payload.size() >= 84 && check(frame->payload))
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(frameWhere([](const Bytes& b) { return b[8] == 0; }));  // live
+    ASSERT_TRUE(viewer->sendPacket(80, vordel::ByteWriter(84).u32(0, 2).u8(4, 0x01).u8(5, 0x01).buffer()));
+    EXPECT_TRUE(frameWhere([](const Bytes& b) { return b[8] == 3; }));  // sequence
+
+    vordel::ByteWriter search(16);
+    vordel::DvrTime{20, 5, 2008, 0, 0, 10, 14}.encodeTo(search.data() + 4);
+    search.u8(12, 2).u8(13, 2);
+    ASSERT_TRUE(viewer->sendPacket(5, search.buffer()));
+    EXPECT_TRUE(viewer->waitFor(FrameKind::Packet, 5));
+    EXPECT_TRUE(frameWhere([](const Bytes& b) {
+        return b[8] == 1 && b[0] == 20 && b[1] == 5 && vordel::getU16(b.data() + 2) == 2008 && b[7] == 14;
+    }));
+}
+
+TEST_F(DvrsimWireVideo, TalkToneOutAndMicrophoneIntoTheWavFile)
+{
+    const auto wav = std::filesystem::temp_directory_path() / ("dvrsim-mic-" + std::to_string(::getpid()) + ".wav");
+    auto options = quietOptions();
+    options.video = true;
+    options.frameRate = 5;
+    options.channels = 4;
+    options.micWav = wav;
+    startSimulator(options);
+    auto viewer = client();
+    const auto reply = viewer->login("admin", "1234", 4);
+    ASSERT_TRUE(reply);
+    const std::uint32_t id = vordel::getU32(reply->data() + 24);
+    ASSERT_TRUE(viewer->sendPacket(96));
+    ASSERT_TRUE(viewer->waitFor(FrameKind::TalkOpen));
+    ASSERT_TRUE(viewer->sendPacket(97, vordel::ByteWriter(4).u32(0, id).buffer()));
+    ASSERT_TRUE(viewer->waitFor(FrameKind::Packet, 97));
+    ASSERT_TRUE(viewer->sendPacket(100, vordel::ByteWriter(4).u32(0, 1).buffer()));
+    const auto tone = viewer->waitFor(FrameKind::Bulk, 99);
+    ASSERT_TRUE(tone);
+    EXPECT_EQ(tone->payload.size() % 200, 0u);
+    EXPECT_NE(std::count(tone->payload.begin(), tone->payload.end(), tone->payload[0]),
+              static_cast<std::ptrdiff_t>(tone->payload.size()));  // a tone, not silence
+
+    const Bytes mic(1000, 0x70);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(viewer->sendPacket(99, vordel::ByteWriter(16).u32(0, 1).u32(4, 1000).buffer()));
+        ASSERT_TRUE(viewer->send(FrameKind::Bulk, 99, mic));
+    }
+    const auto until = std::chrono::steady_clock::now() + 5s;
+    while (m_simulator->stats().microphoneBytes < 3000 && std::chrono::steady_clock::now() < until)
+        viewer->next(50ms);
+    EXPECT_EQ(m_simulator->stats().microphoneBytes, 3000u);
+    viewer.reset();
+    m_simulator->stop();
+    EXPECT_EQ(std::filesystem::file_size(wav), 44u + 3000u);
+    std::filesystem::remove(wav);
 }
 
 TEST_F(DvrsimWireVideo, SlowViewerDoesNotStallAnother)

@@ -126,13 +126,13 @@ TEST(LinkFrameParser, TruncatedHeaderAndPayloadWaitForMore)
 // A stream of every kind, fed in one piece and byte by byte, gives the same frames.
 TEST(LinkFrameParser, StreamOfAllKindsInAnyPieces)
 {
-    struct Spec {
+    struct Sent {
         FrameKind kind;
         std::uint16_t type;
         std::uint16_t channel;
         Bytes payload;
     };
-    const std::vector<Spec> specs = {
+    const std::vector<Sent> sent = {
         {FrameKind::Init, 0, 0, encodeInit({1, 1048576, 2000})},
         {FrameKind::Packet, 85, 0, {3, 2, 1, 0}},
         {FrameKind::Packet, 86, 3, {}},
@@ -147,7 +147,7 @@ TEST(LinkFrameParser, StreamOfAllKindsInAnyPieces)
         {FrameKind::MenuTimer, 0, 0, {}},
     };
     Bytes stream;
-    for (const auto& s : specs)
+    for (const auto& s : sent)
         stream = concat(stream, encodeFrame(s.kind, s.type, s.channel, s.payload));
 
     for (const std::size_t piece : {stream.size(), std::size_t{1}, std::size_t{7}, std::size_t{4096}}) {
@@ -157,12 +157,12 @@ TEST(LinkFrameParser, StreamOfAllKindsInAnyPieces)
             ASSERT_EQ(parser.feed(std::span(stream).subspan(at, std::min(piece, stream.size() - at))),
                       WireError::None);
         const auto frames = drain(parser);
-        ASSERT_EQ(frames.size(), specs.size());
-        for (std::size_t i = 0; i < specs.size(); ++i) {
-            EXPECT_EQ(frames[i].header.kind, specs[i].kind) << i;
-            EXPECT_EQ(frames[i].header.type, specs[i].type) << i;
-            EXPECT_EQ(frames[i].header.channel, specs[i].channel) << i;
-            EXPECT_EQ(frames[i].payload, specs[i].payload) << i;
+        ASSERT_EQ(frames.size(), sent.size());
+        for (std::size_t i = 0; i < sent.size(); ++i) {
+            EXPECT_EQ(frames[i].header.kind, sent[i].kind) << i;
+            EXPECT_EQ(frames[i].header.type, sent[i].type) << i;
+            EXPECT_EQ(frames[i].header.channel, sent[i].channel) << i;
+            EXPECT_EQ(frames[i].payload, sent[i].payload) << i;
         }
         EXPECT_FALSE(parser.midFrame());
     }
@@ -203,6 +203,25 @@ TEST(LinkFrameParser, MaximumPayloadIsAcceptedAndSmallerLimitIsEnforced)
     EXPECT_EQ(small.error(), WireError::None);
     EXPECT_EQ(small.feed(encodeFrame(FrameKind::KeepAlive, 0, 0)), WireError::None);
     EXPECT_EQ(small.readyFrames(), 1u);
+}
+
+TEST(LinkFrameParser, AllocatorBuffersAreFullyOverwritten)
+{
+    FrameParser parser;
+    std::size_t asked = 0;
+    parser.setPayloadAllocator([&](std::size_t size) {
+        asked = size;
+        return Bytes(size + 10, 0xCC);   // stale bytes and a wrong size
+    });
+    const Bytes payload = {1, 2, 3, 4, 5};
+    const Bytes stream = encodeFrame(FrameKind::Bulk, 83, 0, payload);
+    ASSERT_EQ(parser.feed(std::span(stream).first(18)), WireError::None);
+    EXPECT_EQ(asked, 5u);
+    EXPECT_EQ(parser.payloadSpace().size(), 3u);
+    ASSERT_EQ(parser.feed(std::span(stream).subspan(18)), WireError::None);
+    const auto frames = drain(parser);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].payload, payload);
 }
 
 // The byte examples of docs/link-protocol.md.

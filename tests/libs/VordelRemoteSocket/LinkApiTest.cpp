@@ -587,6 +587,29 @@ TEST_F(LinkApiTest, DisconnectFromAnotherThreadEndsTheLinkWithout1446)
     EXPECT_EQ(NSMGAPI_Disconnect(m_session), 1) << "a second disconnect is harmless";
 }
 
+// The viewer sends its stop packet and last keys right before it
+// disconnects: they must reach the recorder, not be dropped with the socket.
+TEST_F(LinkApiTest, PacketsSentJustBeforeDisconnectStillArrive)
+{
+    LinkTestPeer peer;
+    connectTo(peer);
+    const std::vector<std::uint8_t> stop(4, 0);
+    std::vector<std::uint8_t> key(84, 0);
+    key[0] = 2;
+    key[4] = 0x01;
+    key[5] = 0x12;
+    ASSERT_EQ(NSMGAPI_SendPacketData(m_session, 80, key.data(), static_cast<std::uint32_t>(key.size())), 1);
+    ASSERT_EQ(NSMGAPI_SendPacketData(m_session, 84, stop.data(), static_cast<std::uint32_t>(stop.size())), 1);
+    EXPECT_EQ(NSMGAPI_Disconnect(m_session), 1);
+    const auto first = peer.readFrame();
+    const auto second = peer.readFrame();
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->header.type, 80);
+    EXPECT_EQ(first->payload, key);
+    EXPECT_EQ(second->header.type, 84);
+    EXPECT_TRUE(peer.waitClosed());
+}
+
 TEST_F(LinkApiTest, ReconnectCyclesWork)
 {
     LinkTestPeer peer;

@@ -1,4 +1,5 @@
 #include "DeliveryBudget.h"
+#include "PayloadPool.h"
 #include "SendQueue.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include <poll.h>
 
 using vordel::link::DeliveryBudget;
+using vordel::link::PayloadPool;
 using vordel::link::SendQueue;
 using vordel::link::WakeSignal;
 
@@ -59,6 +61,33 @@ TEST(LinkDeliveryBudget, WakesOnlyWhenDroppingBackUnderTheLimit)
     budget.release(50);
     EXPECT_FALSE(readable(*wake));
     EXPECT_EQ(budget.inFlight(), 0u);
+}
+
+TEST(LinkPayloadPool, ReusesGivenBuffersWithinItsLimit)
+{
+    PayloadPool pool(64 * 1024);
+    auto first = pool.take(20000);
+    ASSERT_EQ(first.size(), 20000u);
+    const auto* memory = first.data();
+    pool.give(std::move(first));
+    EXPECT_GE(pool.retainedBytes(), 20000u);
+
+    auto again = pool.take(12000);   // fits the kept buffer: same memory, exact size
+    EXPECT_EQ(again.data(), memory);
+    EXPECT_EQ(again.size(), 12000u);
+    EXPECT_EQ(pool.retainedBytes(), 0u);
+    auto grown = pool.take(30000);   // nothing kept fits: a fresh zeroed buffer
+    EXPECT_NE(grown.data(), memory);
+    EXPECT_EQ(grown.size(), 30000u);
+    EXPECT_EQ(grown[29999], 0);
+
+    pool.give(std::vector<std::uint8_t>(100));   // too small to keep
+    EXPECT_EQ(pool.retainedBytes(), 0u);
+    pool.give(std::move(grown));
+    pool.give(std::move(again));
+    pool.give(std::vector<std::uint8_t>(40000));   // over the 64 KiB limit: dropped
+    EXPECT_LE(pool.retainedBytes(), 64u * 1024u);
+    EXPECT_EQ(pool.take(100).size(), 100u);
 }
 
 } // namespace
