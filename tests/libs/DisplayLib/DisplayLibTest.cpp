@@ -1,0 +1,163 @@
+#include "linkapi/DPMGAPI.h"
+#include "platform/qt/QtWindow.h"
+
+#include <QImage>
+#include <QWidget>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+
+// A picture of `width` x `height` in one colour, with the first `stripe`
+// columns in another (colours as red, green, blue).
+std::vector<std::uint8_t> picture(int width, int height, QColor fill, int stripe = 0, QColor stripeColour = Qt::black)
+{
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(width) * height * 3);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const QColor c = x < stripe ? stripeColour : fill;
+            std::uint8_t* p = bytes.data() + (static_cast<std::size_t>(y) * width + x) * 3;
+            p[0] = static_cast<std::uint8_t>(c.blue());
+            p[1] = static_cast<std::uint8_t>(c.green());
+            p[2] = static_cast<std::uint8_t>(c.red());
+        }
+    }
+    return bytes;
+}
+
+int countPixels(const QImage& image, QRect area, const std::function<bool(QColor)>& match)
+{
+    int count = 0;
+    area = area.intersected(image.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += match(image.pixelColor(x, y)) ? 1 : 0;
+    return count;
+}
+
+bool isWhite(QColor c)
+{
+    return c.red() > 230 && c.green() > 230 && c.blue() > 230;
+}
+
+} // namespace
+
+class DisplayLibTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_parent = std::make_unique<QWidget>();
+        m_parent->resize(400, 300);
+        m_window = std::make_unique<platform::QtWindow>(m_parent.get());
+        const platform::Rect area{10, 20, 10 + kWidth, 20 + kHeight};
+        QCOMPARE(DPMGAPI_CreateDisplay(m_window.get(), &area, 7), 1);
+        m_parent->show();
+        m_surface = m_parent->findChild<QWidget*>();
+        QVERIFY(m_surface);
+        QCOMPARE(m_surface->geometry(), QRect(10, 20, kWidth, kHeight));
+    }
+
+    void cleanup()
+    {
+        QCOMPARE(DPMGAPI_DestroyDisplay(), 1);
+        QVERIFY(m_parent->findChild<QWidget*>() == nullptr);
+        m_window.reset();
+        m_parent.reset();
+    }
+
+    void pictureFromTheDisplayWorkerIsShownScaled()
+    {
+        const auto red = picture(64, 48, QColor(255, 0, 0));
+        std::thread worker([&] { DPMGAPI_DisplayVideoData(64, 48, red.data()); });
+        worker.join();
+        QTRY_VERIFY(m_surface->grab().toImage().pixelColor(kWidth / 2, kHeight / 2) == QColor(255, 0, 0));
+        const QImage shown = m_surface->grab().toImage();
+        QCOMPARE(shown.pixelColor(1, 1), QColor(255, 0, 0));
+        QCOMPARE(shown.pixelColor(kWidth - 2, kHeight - 2), QColor(255, 0, 0));
+    }
+
+    void marginsCutThePictureEdges()
+    {
+        const auto striped = picture(64, 48, QColor(255, 0, 0), 8, QColor(0, 255, 0));
+        DPMGAPI_DisplayVideoData(64, 48, striped.data());
+        QCOMPARE(m_surface->grab().toImage().pixelColor(5, kHeight / 2), QColor(0, 255, 0));
+        DPMGAPI_SetMargin(8, 0, 0, 0);
+        DPMGAPI_DisplayVideoData(64, 48, striped.data());
+        QCOMPARE(m_surface->grab().toImage().pixelColor(5, kHeight / 2), QColor(255, 0, 0));
+    }
+
+    void divisionAndPipDrawTheirLayoutLines()
+    {
+        const auto black = picture(64, 48, QColor(0, 0, 0));
+        DPMGAPI_DisplayVideoData(64, 48, black.data());
+        auto lit = [](QColor c) { return c.red() > 100; };
+        DPMGAPI_SetDivision(1, 0);
+        QCOMPARE(countPixels(m_surface->grab().toImage(), {kWidth / 2 - 1, 10, 3, 20}, lit), 0);
+        DPMGAPI_SetDivision(4, 0);
+        QVERIFY(countPixels(m_surface->grab().toImage(), {kWidth / 2 - 1, 10, 3, 20}, lit) >= 20);
+        DPMGAPI_SetDivision(16, 0);
+        QVERIFY(countPixels(m_surface->grab().toImage(), {kWidth / 4 - 1, 10, 3, 20}, lit) >= 20);
+        DPMGAPI_SetDivisionPIP(0, 1);
+        const QImage pip = m_surface->grab().toImage();
+        QCOMPARE(countPixels(pip, {kWidth / 2 - 1, 10, 3, 20}, lit), 0);
+        QVERIFY(countPixels(pip, {kWidth * 2 / 3, kHeight * 2 / 3, kWidth / 3, kHeight / 3}, lit) > 50);
+    }
+
+    void timeAppearsOnlyInOsdModeThree()
+    {
+        const auto black = picture(64, 48, QColor(0, 0, 0));
+        DPMGAPI_DisplayVideoData(64, 48, black.data());
+        DPMGAPI_SetTime(2026, 12, 12, 10, 20, 30);
+        const QRect topRight(kWidth / 2, 0, kWidth / 2, 30);
+        DPMGAPI_SetDrawOSD(0);
+        QCOMPARE(countPixels(m_surface->grab().toImage(), topRight, isWhite), 0);
+        DPMGAPI_SetDrawOSD(3);
+        QVERIFY(countPixels(m_surface->grab().toImage(), topRight, isWhite) > 10);
+        DPMGAPI_SetDrawOSD(0);
+    }
+
+    void cameraTitlesAreDrawnInTheirTiles()
+    {
+        const auto black = picture(64, 48, QColor(0, 0, 0));
+        DPMGAPI_DisplayVideoData(64, 48, black.data());
+        DPMGAPI_SetDivision(4, 0);
+        const QRect tile3(kWidth / 2 + 1, kHeight / 2 + 1, kWidth / 2 - 2, kHeight / 2 - 2);
+        QCOMPARE(countPixels(m_surface->grab().toImage(), tile3, isWhite), 0);
+        std::uint8_t title[28] = {'D', 'O', 'O', 'R'};
+        std::fill(std::begin(title) + 4, std::end(title), 'X');  // 28 bytes, no terminator
+        DPMGAPI_SetCameraTitle(3, title);
+        QVERIFY(countPixels(m_surface->grab().toImage(), tile3, isWhite) > 10);
+        QCOMPARE(DPMGAPI_SetCameraTitle(99, title), 1);  // out of range: ignored
+    }
+
+    void clearShowsBlack()
+    {
+        const auto red = picture(64, 48, QColor(255, 0, 0));
+        DPMGAPI_DisplayVideoData(64, 48, red.data());
+        DPMGAPI_DisplayClear();
+        QCOMPARE(m_surface->grab().toImage().pixelColor(kWidth / 2, kHeight / 2), QColor(0, 0, 0));
+    }
+
+    void badPicturesAreRefused()
+    {
+        QCOMPARE(DPMGAPI_DisplayVideoData(0, 48, nullptr), 0);
+        QCOMPARE(DPMGAPI_DisplayVideoData(100000, 1, nullptr), 0);
+    }
+
+private:
+    std::unique_ptr<QWidget> m_parent;
+    std::unique_ptr<platform::QtWindow> m_window;
+    QWidget* m_surface = nullptr;
+};
+
+QTEST_MAIN(DisplayLibTest)
+#include "DisplayLibTest.moc"
