@@ -1,0 +1,169 @@
+// The viewer control loaded from libVordelZAZClient.so by class identifier,
+// as a host does, connected to the in-process recorder simulator with the
+// mouse: login, live video in the display area, and the close button.
+#include "common/Messages.h"
+#include "dvrsim/Simulator.h"
+#include "linkapi/BLDAPI.h"
+#include "platform/embedding/QtEmbeddedControl.h"
+
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdlib>
+
+using namespace platform::embedding;
+
+namespace {
+
+constexpr const char* kViewerClassId = "{5D3C2B1A-7E4F-4A8B-9C6D-0F1E2D3C4B5A}";
+constexpr int kLoginTimeoutMs = 15000;
+
+struct RecordingSite final : ControlSite {
+    int closeRequests = 0;
+    void closeRequested() override { ++closeRequests; }
+};
+
+QPoint centreOf(std::uint32_t id)
+{
+    platform::Rect rect;
+    BLDAPI_GetResourceRect(id, &rect);
+    return QPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+}
+
+QStringList statusItems(QWidget& host)
+{
+    QStringList items;
+    if (const auto* list = host.findChild<QListWidget*>(QStringLiteral("StatusList205"))) {
+        for (int i = 0; i < list->count(); ++i)
+            items << list->item(i)->text();
+    }
+    return items;
+}
+
+// Share of the sampled pixels of `area` that are clearly not black.
+double litShare(const QImage& image, const QRect& area)
+{
+    int samples = 0;
+    int lit = 0;
+    for (int y = area.top(); y < area.bottom(); y += 3) {
+        for (int x = area.left(); x < area.right(); x += 3) {
+            const QRgb pixel = image.pixel(x, y);
+            ++samples;
+            lit += qMax(qRed(pixel), qMax(qGreen(pixel), qBlue(pixel))) > 40;
+        }
+    }
+    return samples == 0 ? 0.0 : double(lit) / samples;
+}
+
+} // namespace
+
+class ZazViewerE2eTest : public QObject {
+    Q_OBJECT
+private slots:
+    void connectShowsLoginAndLiveVideoThenCloseReachesTheHost()
+    {
+        QTemporaryDir windowsDir;
+        ::setenv("VORDEL_WINDOWS_DIR", windowsDir.path().toLocal8Bit().constData(), 1);
+        dvrsim::SimulatorOptions options;
+        options.port = 0;
+        options.channels = 4;
+        options.frameRate = 15;
+        dvrsim::Simulator simulator(options);
+        QVERIFY2(simulator.start(), simulator.lastError().c_str());
+        if (!dvrsim::Simulator::videoAvailable())
+            QSKIP("this simulator build produces no video");
+
+        ControlRegistry registry;
+        std::string error;
+        QVERIFY2(registry.registerLibrary(VIEWER_CONTROL_LIBRARY, &error), error.c_str());
+        QVERIFY(registry.findByProgId("VORDELNVSCLIENT.VordelZAZClientCtrl.1").has_value());
+        QWidget host;
+        host.resize(880, 660);
+        RecordingSite site;
+        auto control = createControl(registry, kViewerClassId, &host, &site, &error);
+        QVERIFY2(control != nullptr, error.c_str());
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+
+        control->setProperty(kDispUrlOrIp, std::u16string(u"127.0.0.1"));
+        control->setProperty(kDispPortNumber, QString::number(simulator.port()).toStdU16String());
+        control->setProperty(kDispUserId, std::u16string(u"admin"));
+        control->setProperty(kDispUserPwd, std::u16string(u"1234"));
+        QCOMPARE(std::get<bool>(control->invoke(kDispSetAddr)), true);
+
+        auto* view = host.findChild<QWidget*>(QStringLiteral("ZAZClientView"));
+        QVERIFY(view != nullptr);
+        QTest::mouseClick(view, Qt::LeftButton, {}, centreOf(20000));
+        QTRY_VERIFY_WITH_TIMEOUT(statusItems(host).contains(QStringLiteral("LOGIN SUCCESS")), kLoginTimeoutMs);
+        QVERIFY(statusItems(host).contains(QStringLiteral("4 CH DVR")));
+        QTRY_VERIFY_WITH_TIMEOUT(view->property("framesShown").toULongLong() >= 5, kLoginTimeoutMs);
+
+        platform::Rect video;
+        BLDAPI_GetResourceRect(30105, &video);
+        const QRect area(video.left, video.top, video.width(), video.height());
+        QTRY_VERIFY_WITH_TIMEOUT(litShare(host.grab().toImage(), area) > 0.2, 5000);
+
+        QTest::mouseClick(view, Qt::LeftButton, {}, centreOf(20008));
+        QTRY_COMPARE(site.closeRequests, 1);
+        control.reset();  // a logged-in view sends the stop packet and disconnects
+        QTRY_COMPARE_WITH_TIMEOUT(simulator.connectionCount(), std::size_t{0}, 5000);
+        simulator.stop();
+    }
+
+    // A type 3 recorder keeps the key panel below the video area: moving the
+    // host window brings it back there.
+    void typeThreeRecorderPinsTheKeyPanelWhenTheHostMoves()
+    {
+        QTemporaryDir windowsDir;
+        ::setenv("VORDEL_WINDOWS_DIR", windowsDir.path().toLocal8Bit().constData(), 1);
+        dvrsim::SimulatorOptions options;
+        options.port = 0;
+        options.channels = 4;
+        options.recorderType = 3;
+        options.video = false;
+        dvrsim::Simulator simulator(options);
+        QVERIFY2(simulator.start(), simulator.lastError().c_str());
+
+        ControlRegistry registry;
+        QVERIFY(registry.registerLibrary(VIEWER_CONTROL_LIBRARY));
+        QWidget host;
+        host.resize(880, 660);
+        RecordingSite site;
+        std::string error;
+        auto control = createControl(registry, kViewerClassId, &host, &site, &error);
+        QVERIFY2(control != nullptr, error.c_str());
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        control->setProperty(kDispUrlOrIp, std::u16string(u"127.0.0.1"));
+        control->setProperty(kDispPortNumber, QString::number(simulator.port()).toStdU16String());
+        control->setProperty(kDispUserId, std::u16string(u"admin"));
+        control->setProperty(kDispUserPwd, std::u16string(u"1234"));
+        QCOMPARE(std::get<bool>(control->invoke(kDispSetAddr)), true);
+
+        auto* view = host.findChild<QWidget*>(QStringLiteral("ZAZClientView"));
+        QVERIFY(view != nullptr);
+        QTest::mouseClick(view, Qt::LeftButton, {}, centreOf(20000));
+        QTRY_VERIFY_WITH_TIMEOUT(statusItems(host).contains(QStringLiteral("LOGIN SUCCESS")), kLoginTimeoutMs);
+        QTest::mouseClick(view, Qt::LeftButton, {}, centreOf(20012));  // KEYS
+        QWidget* panel = nullptr;
+        QTRY_VERIFY((panel = view->findChild<QWidget*>(QStringLiteral("MainKeyPanel"))) != nullptr
+                    && panel->isVisible());
+
+        platform::Rect place;
+        BLDAPI_GetResourceRect(10002, &place);
+        const QPoint pinned = view->mapToGlobal(QPoint(place.left, place.top));
+        QCOMPARE(panel->pos(), pinned);
+        panel->move(pinned + QPoint(50, -200));  // the panel refuses to leave its place
+        QTRY_COMPARE(panel->pos(), pinned);
+
+        host.move(host.pos() + QPoint(25, 15));
+        QTRY_COMPARE(view->mapToGlobal(QPoint(place.left, place.top)), pinned + QPoint(25, 15));
+        QTRY_COMPARE(panel->pos(), pinned + QPoint(25, 15));
+        control.reset();
+        simulator.stop();
+    }
+};
+
+QTEST_MAIN(ZazViewerE2eTest)
+#include "ZazViewerE2eTest.moc"

@@ -1,0 +1,68 @@
+#include "viewer/host/HostWindow.h"
+
+#include "common/Messages.h"
+#include "platform/Window.h"
+
+#include <QMetaObject>
+#include <QVariant>
+
+namespace zazviewer {
+
+HostWindow::HostWindow()
+{
+    setObjectName(QStringLiteral("ZazViewerHost"));
+    setWindowTitle(QStringLiteral("ZAZ Viewer"));
+    setFixedSize(kWidth, kHeight);
+}
+
+HostWindow::~HostWindow()
+{
+    closeControl();
+}
+
+bool HostWindow::open(const platform::embedding::ControlRegistry& registry, const std::string& classId,
+                      std::string* error)
+{
+    closeControl();
+    m_control = platform::embedding::createControl(registry, classId, this, this, error);
+    if (!m_control)
+        return false;
+    if (QWidget* widget = m_control->widget()) {
+        widget->move(0, 0);
+        widget->show();
+    }
+    return true;
+}
+
+void HostWindow::closeControl()
+{
+    m_control.reset();
+}
+
+platform::Window* HostWindow::viewMessageWindow() const
+{
+    if (!m_control || !m_control->widget())
+        return nullptr;
+    const QList<QObject*> candidates = m_control->widget()->findChildren<QObject*>();
+    for (QObject* object : candidates) {
+        const QVariant handle = object->property("vordelMessageWindow");
+        if (handle.isValid())
+            return reinterpret_cast<platform::Window*>(handle.value<quintptr>());
+    }
+    return nullptr;
+}
+
+bool HostWindow::postConnect() const
+{
+    constexpr platform::WParam kConnectCommand = 20000;
+    platform::Window* window = viewMessageWindow();
+    return window != nullptr && window->post(vordel::msg::UM_BUTTON_CLICK, kConnectCommand, 0);
+}
+
+void HostWindow::closeRequested()
+{
+    ++m_closeRequests;
+    QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+}
+
+} // namespace zazviewer

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/embedding/QtEmbeddedControl.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <string>
+
+namespace platform {
+class Window;
+}
+
+namespace zazviewer {
+
+// The standalone host: a plain window that holds one embedded control,
+// passes it the connection properties and closes when the control asks.
+class HostWindow final : public QWidget, public platform::embedding::ControlSite {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 880;
+    static constexpr int kHeight = 660;
+
+    HostWindow();
+    ~HostWindow() override;
+
+    // Creates the control `classId` as this window's child. False with `error`.
+    bool open(const platform::embedding::ControlRegistry& registry, const std::string& classId, std::string* error);
+    platform::embedding::EmbeddedControl* control() const { return m_control.get(); }
+    // Destroys the control (before the application goes).
+    void closeControl();
+
+    // The message window of the control's view, found through the property
+    // the view publishes; null when the control has none.
+    platform::Window* viewMessageWindow() const;
+    // Sends the connect command as a host may: UM_BUTTON_CLICK 20000 posted to the view.
+    bool postConnect() const;
+
+    // ControlSite: the control asked to be closed; the window closes afterwards.
+    void closeRequested() override;
+    int closeRequests() const { return m_closeRequests; }
+
+private:
+    std::unique_ptr<platform::embedding::EmbeddedControl> m_control;
+    int m_closeRequests = 0;
+};
+
+} // namespace zazviewer
