@@ -1,6 +1,7 @@
 #include "dvrsim/AccountStore.h"
 
 #include "dvrsim/StateFiles.h"
+#include "platform/Paths.h"
 
 #include <charconv>
 #include <sstream>
@@ -46,13 +47,13 @@ std::optional<AccountStore> AccountStore::open(const std::filesystem::path& fold
     const std::filesystem::path file = folder / kFileName;
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) {
-        if (!stateFiles::writePrivate(file, format(defaults()))) {
+        if (!platform::writeFileReplacing(file, format(defaults()), platform::FilePrivacy::OwnerOnly)) {
             error = "cannot create " + file.string();
             return std::nullopt;
         }
         return AccountStore(defaults());
     }
-    stateFiles::makePrivate(file);
+    platform::createPrivateFile(file);
     const auto text = stateFiles::read(file);
     if (!text) {
         error = "cannot read " + file.string();

@@ -3,6 +3,7 @@
 #include "common/ByteWriter.h"
 #include "dvrsim/MenuLayout.h"
 #include "dvrsim/StateFiles.h"
+#include "platform/Paths.h"
 
 #include <algorithm>
 
@@ -15,7 +16,7 @@ MenuStore::MenuStore(SectionMap defaults, std::optional<std::filesystem::path> f
         return;
     m_file = *folder / "menu.bin";
     if (const auto text = stateFiles::read(*m_file)) {
-        stateFiles::makePrivate(*m_file);
+        platform::createPrivateFile(*m_file);
         for (auto& [number, bytes] : decode(*text)) {
             m_sections[number] = std::move(bytes);
             m_fromFile.push_back(number);
@@ -52,7 +53,7 @@ bool MenuStore::save() const
 {
     if (!m_file)
         return true;
-    return stateFiles::writePrivate(*m_file, encode(m_sections));
+    return platform::writeFileReplacing(*m_file, encode(m_sections), platform::FilePrivacy::OwnerOnly);
 }
 
 std::string MenuStore::encode(const SectionMap& sections)

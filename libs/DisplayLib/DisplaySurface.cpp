@@ -1,5 +1,7 @@
 #include "libs/DisplayLib/DisplaySurface.h"
 
+#include "platform/CodePage.h"
+
 #include <QMetaObject>
 #include <QPainter>
 
@@ -107,7 +109,9 @@ void DisplaySurface::setCameraTitle(std::uint32_t channel, const std::uint8_t* t
     if (!title || channel >= kMaxChannels)
         return;
     const char* text = reinterpret_cast<const char*>(title);
-    const QString decoded = QString::fromLocal8Bit(text, static_cast<qsizetype>(strnlen(text, kTitleBytes)));
+    // Titles travel in the recorder's multibyte code page, not always terminated.
+    const QString decoded = QString::fromStdU16String(
+        platform::CodePage::system().toUtf16(std::string_view(text, strnlen(text, kTitleBytes))));
     {
         std::lock_guard lock(m_mutex);
         m_state.titles[channel] = decoded;
@@ -147,8 +151,14 @@ void DisplaySurface::paintEvent(QPaintEvent*)
         painter.drawImage(rect(), state.picture, source);
     drawLayout(painter, state, rect());
     if (state.osdMode == kOsdTime && !state.time.isEmpty()) {
+        // Bottom right on a dark plate: the recorder burns its own labels
+        // into the top left and bottom left of each camera picture.
+        const QRect text = painter.fontMetrics().boundingRect(state.time).adjusted(-4, -2, 4, 2);
+        const QRect plate(rect().right() - text.width() - 4, rect().bottom() - text.height() - 4, text.width(),
+                          text.height());
+        painter.fillRect(plate, QColor(0, 0, 0, 170));
         painter.setPen(kTextColour);
-        painter.drawText(rect().adjusted(4, 4, -4, -4), Qt::AlignRight | Qt::AlignTop, state.time);
+        painter.drawText(plate, Qt::AlignCenter, state.time);
     }
 }
 
@@ -158,7 +168,7 @@ void DisplaySurface::drawLayout(QPainter& painter, const State& state, const QRe
     auto titleAt = [&](int channel, const QRect& tile) {
         if (channel >= 0 && channel < kMaxChannels && !state.titles[channel].isEmpty()) {
             painter.setPen(kTextColour);
-            painter.drawText(tile.adjusted(4, 2, -4, -2), Qt::AlignLeft | Qt::AlignBottom, state.titles[channel]);
+            painter.drawText(tile.adjusted(4, 2, -4, -2), Qt::AlignRight | Qt::AlignTop, state.titles[channel]);
             painter.setPen(kLineColour);
         }
     };

@@ -42,6 +42,7 @@ struct Delivery {
     SocketMsgInfo info{};
     StreamDataInfo stream{};
     std::vector<std::uint8_t> bytes;
+    std::size_t charged = 0;   // what this message counts against the budget
     std::shared_ptr<DeliveryBudget> budget;
     std::shared_ptr<PayloadPool> pool;
 
@@ -51,7 +52,7 @@ struct Delivery {
     ~Delivery()
     {
         if (budget)
-            budget->release(bytes.size());
+            budget->release(charged);
         if (pool)
             pool->give(std::move(bytes));
     }
@@ -108,6 +109,7 @@ bool LinkSession::connect(const _tagConnectSocketInfo& info)
         ++m_generation;
         m_sendQueue.clear();
         m_sections.clear();
+        m_sectionBytes = 0;
         m_pendingWrites.clear();
         m_receiveSize = info.receiveBufferSize;
     }
@@ -240,8 +242,38 @@ bool LinkSession::writeMenu(std::uint32_t section, std::span<const std::uint8_t>
     }
     if (result != 1u)
         return false;
-    m_sections[section].assign(bytes.begin(), bytes.end());
+    // The recorder took the bytes. When the store has no room for them, an
+    // older copy must not be read back as if it were current.
+    if (!storeSection(section, bytes)) {
+        if (const auto old = m_sections.find(section); old != m_sections.end()) {
+            m_sectionBytes -= old->second.size() + kMenuSectionOverhead;
+            m_sections.erase(old);
+        }
+    }
     return true;
+}
+
+bool LinkSession::storeSection(std::uint32_t section, std::span<const std::uint8_t> bytes)
+{
+    const auto it = m_sections.find(section);
+    const std::size_t replaced = it == m_sections.end() ? 0 : it->second.size() + kMenuSectionOverhead;
+    const std::size_t cost = bytes.size() + kMenuSectionOverhead;
+    const std::size_t others = m_sectionBytes - replaced;
+    if (cost > m_options.menuStoreLimit || others > m_options.menuStoreLimit - cost)
+        return false;
+    m_sections[section].assign(bytes.begin(), bytes.end());
+    m_sectionBytes = others + cost;
+    return true;
+}
+
+void LinkSession::postNotice(std::uint32_t messageId)
+{
+    // No parameters, but the message still counts against the budget.
+    auto token = std::make_shared<Delivery>();
+    token->charged = kDeliveryOverhead;
+    m_budget->charge(token->charged);
+    token->budget = m_budget;
+    post(platform::Message{messageId, 0, 0, std::move(token)});
 }
 
 void LinkSession::post(platform::Message message)
@@ -454,24 +486,24 @@ bool LinkSession::dispatch(linkwire::Frame&& frame)
     case FrameKind::KeepAlive:
         return true;
     case FrameKind::TalkOpen:
-        post(platform::Message{msg::LINK_TALK_READY, 0, 0, {}});
+        postNotice(msg::LINK_TALK_READY);
         return true;
     case FrameKind::TalkClose:
-        post(platform::Message{msg::LINK_TALK_CLOSED, 0, 0, {}});
+        postNotice(msg::LINK_TALK_CLOSED);
         return true;
     case FrameKind::MenuInvalid:
-        post(platform::Message{kMenuInvalidMessages[header.channel], 0, 0, {}});
+        postNotice(kMenuInvalidMessages[header.channel]);
         return true;
     case FrameKind::MenuTimer:
-        post(platform::Message{msg::LINK_MENU_TIMER, 0, 0, {}});
+        postNotice(msg::LINK_MENU_TIMER);
         return true;
     case FrameKind::MenuSection: {
         const auto section = linkwire::decodeMenuSection(frame.payload);
         if (!section)
             return false;
         std::lock_guard lock(m_mutex);
-        m_sections[section->section].assign(section->bytes.begin(), section->bytes.end());
-        return true;
+        // A recorder pushing sections without end is broken: drop the link.
+        return storeSection(section->section, section->bytes);
     }
     case FrameKind::MenuWriteAck: {
         const auto ack = linkwire::decodeMenuWriteAck(frame.payload);
@@ -501,7 +533,8 @@ void LinkSession::deliver(linkwire::Frame&& frame, std::uint32_t messageId, bool
     delivery->info.sequence = ++m_sequence;
     delivery->stream.data = delivery->bytes.empty() ? nullptr : delivery->bytes.data();
     delivery->stream.length = delivery->info.length;
-    m_budget->charge(delivery->bytes.size());
+    delivery->charged = delivery->bytes.size() + kDeliveryOverhead;
+    m_budget->charge(delivery->charged);
     delivery->budget = m_budget;
     delivery->pool = m_pool;
 

@@ -77,7 +77,12 @@ private:
     bool dispatch(linkwire::Frame&& frame);
     void deliver(linkwire::Frame&& frame, std::uint32_t messageId, bool bulk);
     void post(platform::Message message);
+    // Posts a parameterless notification (talk channel, menu state).
+    void postNotice(std::uint32_t messageId);
     bool enqueue(std::vector<std::uint8_t> frame);
+    // Keeps a section's newest copy (m_mutex held); false, nothing kept, when
+    // the store would go beyond its limit.
+    bool storeSection(std::uint32_t section, std::span<const std::uint8_t> bytes);
     bool stopRequested() const;
 
     platform::Window* const m_window;
@@ -96,6 +101,7 @@ private:
     std::uint64_t m_generation = 0;                             // guarded by m_mutex
     SendQueue m_sendQueue;                                      // guarded by m_mutex
     std::map<std::uint32_t, std::vector<std::uint8_t>> m_sections;   // guarded by m_mutex
+    std::size_t m_sectionBytes = 0;   // m_sections' cost against menuStoreLimit, guarded by m_mutex
     std::map<std::uint32_t, PendingWrite> m_pendingWrites;     // request id -> write, guarded by m_mutex
     std::uint32_t m_nextRequestId = 0;                          // guarded by m_mutex
     std::uint32_t m_receiveSize = 0;                            // guarded by m_mutex

@@ -121,6 +121,10 @@ void CWork::onReconnect()
     // The new session has not reported its menu information yet.
     m_menuReady.store(false);
     m_config.pause(kReconnectPause);
+    // Everything the old link posted is queued before this marker; the new
+    // session can post only after it.
+    if (m_window.post(kReconnectMarker))
+        ++m_pendingMarkers;
     int result = 0;
     {
         std::lock_guard lock(m_linkMutex);
@@ -147,9 +151,14 @@ platform::LResult CWork::handleMessage(const platform::Message& message)
         onReconnect();
         return 0;
     }
+    if (id == kReconnectMarker) {
+        if (m_pendingMarkers > 0)
+            --m_pendingMarkers;
+        return 0;
+    }
     // Anything else comes from the link session; notifications still queued
-    // for a session already closed are stale.
-    if (!hasSession())
+    // for a session already closed or replaced are stale.
+    if (!hasSession() || m_pendingMarkers > 0)
         return 0;
     if (msg::isLinkPacket(id))
         onPacket(message);

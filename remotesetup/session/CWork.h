@@ -120,6 +120,10 @@ public:
     std::vector<std::uint8_t> lastTimeRequest() const;
 
 private:
+    // Posted to the worker's own window on a reconnect: what the old link had
+    // queued before it is stale, what follows it belongs to the new session.
+    static constexpr std::uint32_t kReconnectMarker = 0x8000 + 1154;
+
     platform::LResult handleMessage(const platform::Message& message);
     void onConnectResult(bool connected);
     void onLinkClosed();
@@ -148,6 +152,7 @@ private:
     CWorkConfig m_config;
     _tagConnectSocketInfo m_connectInfo{};
     bool m_connectInfoSet = false;
+    std::uint32_t m_pendingMarkers = 0;  // window thread only: link notifications before them are dropped
     MenuInformation m_menu;
 
     std::atomic<SetupSessionState> m_state{SetupSessionState::Idle};

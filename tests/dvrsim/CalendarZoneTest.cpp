@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace dvrsim {
 namespace {
 
@@ -47,6 +49,12 @@ struct RuleCase {
     const char* text;
     bool valid;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const RuleCase& c, std::ostream* os)
+{
+    *os << c.text;
+}
 
 class DvrsimDstRuleParse : public ::testing::TestWithParam<RuleCase> {};
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 
 namespace dvrsim {
 namespace {
@@ -99,6 +100,12 @@ struct ChunkCase {
     std::size_t perChunk;
     std::vector<std::uint32_t> counts;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ChunkCase& c, std::ostream* os)
+{
+    *os << c.records << " records + " << c.extraBytes << " bytes, " << c.perChunk << " per chunk";
+}
 
 class DvrsimListChunks : public ::testing::TestWithParam<ChunkCase> {};
 

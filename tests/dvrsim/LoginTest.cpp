@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 
 namespace dvrsim {
 namespace {
@@ -32,6 +33,12 @@ struct LoginCase {
     std::optional<std::uint32_t> refuse;
     std::uint32_t expected;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const LoginCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class DvrsimLoginCodes : public ::testing::TestWithParam<LoginCase> {};
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 
 namespace dvrsim {
 namespace {
@@ -41,6 +42,12 @@ struct MenuCase {
     std::function<void(std::vector<std::uint8_t>&)> change;
     bool valid;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const MenuCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class DvrsimMenuValidation : public ::testing::TestWithParam<MenuCase> {};
 

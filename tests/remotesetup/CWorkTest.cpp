@@ -84,6 +84,14 @@ public:
     void deliver(std::uint16_t type, std::optional<std::vector<std::uint8_t>> payload,
                  std::uint32_t id = msg::LINK_PACKET)
     {
+        queuePacket(type, std::move(payload), id);
+        window.pump();
+    }
+
+    // Queues one received packet without handling it yet.
+    void queuePacket(std::uint16_t type, std::optional<std::vector<std::uint8_t>> payload,
+                     std::uint32_t id = msg::LINK_PACKET)
+    {
         struct Holder {
             SocketMsgInfo info{};
             std::vector<std::uint8_t> data;
@@ -98,7 +106,6 @@ public:
         platform::Message message{id, reinterpret_cast<platform::WParam>(&holder->info),
                                   payload ? reinterpret_cast<platform::LParam>(holder->data.data()) : 0, holder};
         window.post(std::move(message));
-        window.pump();
     }
 
     void deliverWithoutInfo()
@@ -417,6 +424,33 @@ TEST_F(CWorkTest, ReconnectWaitsThenConnectsAgainWithTheSameRecord)
     deliver(PACKET_LOGIN, loginReply(1, 4, 0, 1));
     EXPECT_EQ(work->state(), State::LoggedIn);
     EXPECT_EQ(work->sessionRecord().channelCount(), 4u);
+}
+
+// Notifications the old link posted before it was torn down may still be
+// queued behind the reconnect request; they must not act on the new session.
+TEST_F(CWorkTest, ReconnectIgnoresWhatTheOldLinkLeftQueued)
+{
+    makeWork();
+    login();
+    ASSERT_TRUE(work->menuReady());
+    mainMessages.clear();
+    window.post(msg::WM_SETUP_RECONNECT);
+    queuePacket(REQUEST_TYPE_READ_MENU_INFO, u32Payload(1));
+    queuePacket(PACKET_APPLY, u32Payload(0));
+    window.post(msg::LINK_CLOSED);
+    window.pump();
+    EXPECT_EQ(work->state(), State::Connecting);
+    EXPECT_FALSE(work->menuReady());
+    EXPECT_TRUE(mainReceived().empty());
+    EXPECT_EQ(script->count("destroy"), 1u);  // only the old session's
+
+    // The new session's own notifications count again.
+    post(msg::LINK_CONNECT_RESULT, 1);
+    deliver(PACKET_VERSION, u32Payload(1));
+    deliver(PACKET_LOGIN, loginReply(1, 8, 0, 1));
+    deliver(REQUEST_TYPE_READ_MENU_INFO, u32Payload(1));
+    EXPECT_EQ(work->state(), State::LoggedIn);
+    EXPECT_TRUE(work->menuReady());
 }
 
 TEST_F(CWorkTest, ReconnectRefusedFails)

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <ostream>
 
 namespace {
 
@@ -178,6 +179,12 @@ struct LoginCase {
     bool fillPlaces;
     std::uint32_t code;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const LoginCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class DvrsimClientLogin : public DvrsimClient, public ::testing::WithParamInterface<LoginCase> {};
 

@@ -117,11 +117,11 @@ private slots:
         const auto black = picture(64, 48, QColor(0, 0, 0));
         DPMGAPI_DisplayVideoData(64, 48, black.data());
         DPMGAPI_SetTime(2026, 12, 12, 10, 20, 30);
-        const QRect topRight(kWidth / 2, 0, kWidth / 2, 30);
+        const QRect bottomRight(kWidth / 2, kHeight - 30, kWidth / 2, 30);
         DPMGAPI_SetDrawOSD(0);
-        QCOMPARE(countPixels(m_surface->grab().toImage(), topRight, isWhite), 0);
+        QCOMPARE(countPixels(m_surface->grab().toImage(), bottomRight, isWhite), 0);
         DPMGAPI_SetDrawOSD(3);
-        QVERIFY(countPixels(m_surface->grab().toImage(), topRight, isWhite) > 10);
+        QVERIFY(countPixels(m_surface->grab().toImage(), bottomRight, isWhite) > 10);
         DPMGAPI_SetDrawOSD(0);
     }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include <ostream>
 
 using namespace vordel::linkwire;
 
@@ -42,6 +43,12 @@ struct MalformedCase {
     Bytes bytes;
     WireError expected;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const MalformedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 std::string caseName(const testing::TestParamInfo<MalformedCase>& info)
 {

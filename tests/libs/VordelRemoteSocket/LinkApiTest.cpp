@@ -14,6 +14,7 @@
 #include <future>
 #include <thread>
 #include <vector>
+#include <ostream>
 
 using namespace std::chrono_literals;
 using linktest::LinkTestPeer;
@@ -196,6 +197,12 @@ struct FailureCase {
     bool refusedPort;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const FailureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class LinkApiConnectFailure : public LinkApiTest, public testing::WithParamInterface<FailureCase> {};
 
 TEST_P(LinkApiConnectFailure, Posts1445WithZeroAndNo1446)
@@ -288,6 +295,12 @@ struct PacketCase {
     std::size_t size;
     std::uint32_t expectedMessage;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const PacketCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class LinkApiPackets : public LinkApiTest, public testing::WithParamInterface<PacketCase> {};
 
@@ -521,6 +534,12 @@ struct MalformedCase {
     const char* name;
     Bytes bytes;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const MalformedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 Bytes rawHeader(std::uint8_t kind, std::uint16_t type, std::uint16_t channel, std::uint32_t length)
 {

@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <ostream>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -142,6 +143,52 @@ TEST_F(LinkSessionTest, UnansweredMenuWriteFailsAfterItsTimeoutAndTheLinkStays)
     EXPECT_EQ(count(msg::LINK_CLOSED), 0u);
 }
 
+// Newer copies of a section replace the stored one; sections under ever new
+// numbers (with bytes, or empty) end the link instead of growing the store.
+struct SectionFlood {
+    const char* name;
+    std::size_t sectionSize;
+};
+
+void PrintTo(const SectionFlood& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LinkSessionMenuStore : public LinkSessionTest, public testing::WithParamInterface<SectionFlood> {};
+
+TEST_P(LinkSessionMenuStore, IsBoundedAndEndsTheLinkWhenFlooded)
+{
+    LinkOptions options;
+    options.menuStoreLimit = 64 * 1024;
+    start(options);
+    const Bytes section(GetParam().sectionSize, 0x5A);
+    const std::size_t cost = section.size() + vordel::link::kMenuSectionOverhead;
+    const std::size_t fitting = options.menuStoreLimit / cost;
+    for (std::size_t i = 0; i < 2 * fitting; ++i)
+        ASSERT_TRUE(m_peer.sendFrame(FrameKind::MenuSection, 0, 0, vordel::linkwire::encodeMenuSection(2, section)));
+    for (std::uint32_t n = 100; n < 100 + fitting - 1; ++n)
+        ASSERT_TRUE(m_peer.sendFrame(FrameKind::MenuSection, 0, 0, vordel::linkwire::encodeMenuSection(n, section)));
+    ASSERT_TRUE(m_peer.sendFrame(FrameKind::Packet, 21, 0, Bytes{1, 0, 0, 0}));
+    ASSERT_TRUE(waitFor(msg::LINK_PACKET));
+    EXPECT_EQ(count(msg::LINK_CLOSED), 0u) << "up to the limit every section is kept";
+    Bytes buffer(section.size() + 1);
+    std::uint32_t length = static_cast<std::uint32_t>(buffer.size());
+    EXPECT_TRUE(m_session->readMenu(2, buffer.data(), &length));
+    EXPECT_EQ(length, section.size());
+
+    // One more number than fits: a recorder flooding the store is dropped.
+    for (std::uint32_t n = 100000; n < 100000 + 16; ++n)
+        if (!m_peer.sendFrame(FrameKind::MenuSection, 0, 0, vordel::linkwire::encodeMenuSection(n, section)))
+            break;
+    ASSERT_TRUE(waitFor(msg::LINK_CLOSED, 5s));
+    EXPECT_FALSE(m_session->connected());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LinkSessionMenuStore,
+                         testing::Values(SectionFlood{"Sections4K", 4096}, SectionFlood{"EmptySections", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A window that keeps every posted message (and so its payload) until the
 // test releases them: stands for a window thread that has fallen behind.
 class HoldingWindow final : public platform::Window {
@@ -166,6 +213,28 @@ public:
     void startTimer(std::uint32_t, std::uint32_t) override {}
     void killTimer(std::uint32_t) override {}
     bool isWindowThread() const override { return true; }
+
+    bool waitHeldMessagesAtLeast(std::size_t count, std::chrono::milliseconds timeout)
+    {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, timeout, [&] { return m_held.size() >= count; });
+    }
+    std::size_t heldMessages() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_held.size();
+    }
+    // Drops (handles) every held message; returns how many there were.
+    std::size_t releaseAllMessages()
+    {
+        std::vector<platform::Message> released;
+        {
+            std::lock_guard lock(m_mutex);
+            released.swap(m_held);
+            m_heldBytes = 0;
+        }
+        return released.size();
+    }
 
     bool waitHeldAtLeast(std::size_t bytes, std::chrono::milliseconds timeout)
     {
@@ -203,6 +272,51 @@ private:
     std::size_t m_heldBytes = 0;             // guarded by m_mutex
     std::vector<std::uint32_t> m_indices;    // guarded by m_mutex
 };
+
+// Messages without payload cost memory too: a recorder flooding empty packets
+// at a window that has fallen behind must be held back like bulk data.
+TEST(LinkSessionDelivery, FloodOfEmptyPacketsIsHeldBackToo)
+{
+    constexpr std::size_t kLimit = 64 * 1024;
+    constexpr std::size_t kBatchFrames = 4096;
+    constexpr std::size_t kBatches = 48;   // 196608 empty packets, 3 MiB on the wire
+    // Under the limit, plus at most one socket read (256 KiB of 16-byte frames) past it.
+    constexpr std::size_t kBound = kLimit / vordel::link::kDeliveryOverhead + 16384;
+    LinkTestPeer peer;
+    HoldingWindow window;
+    LinkOptions options;
+    options.deliveryLimit = kLimit;
+    LinkSession session(&window, options);
+    ASSERT_TRUE(session.connect(linkapi::makeConnectInfo("127.0.0.1", peer.port(), 32768)));
+    ASSERT_TRUE(peer.accept());
+    ASSERT_TRUE(window.waitHeldMessagesAtLeast(1, 10s));   // 1445
+    window.releaseAllMessages();
+
+    std::thread writer([&] {
+        Bytes batch;
+        for (std::size_t i = 0; i < kBatchFrames; ++i) {
+            const auto frame = vordel::linkwire::encodeFrame(FrameKind::Packet, 81, 0);
+            batch.insert(batch.end(), frame.begin(), frame.end());
+        }
+        for (std::size_t b = 0; b < kBatches; ++b)
+            if (!peer.sendBytes(batch))
+                break;
+    });
+
+    ASSERT_TRUE(window.waitHeldMessagesAtLeast(kLimit / vordel::link::kDeliveryOverhead, 10s));
+    // An unbounded reader would post every packet the socket gives it.
+    EXPECT_FALSE(window.waitHeldMessagesAtLeast(kBound + 1, 300ms)) << window.heldMessages() << " held";
+
+    std::size_t total = 0;
+    const auto until = std::chrono::steady_clock::now() + 30s;
+    while (total < kBatches * kBatchFrames && std::chrono::steady_clock::now() < until) {
+        window.waitHeldMessagesAtLeast(1, 100ms);
+        total += window.releaseAllMessages();
+    }
+    writer.join();
+    EXPECT_EQ(total, kBatches * kBatchFrames) << "nothing is lost";
+    session.disconnect();
+}
 
 TEST(LinkSessionDelivery, SlowWindowStopsTheReaderAndNothingIsLost)
 {
