@@ -87,7 +87,7 @@ ZAZClientView::~ZAZClientView()
 
     // Release order: drawing objects, buttons, display window, link session,
     // buffers and timers, microphone and sound player, captions, skin pack,
-    // decoder, audio codecs.
+    // decoder, audio codecs, and last the link library.
     m_back.reset(nullptr, 0, 0);
     m_buttons.clear();
     if (m_displayCreated)
@@ -103,6 +103,7 @@ ZAZClientView::~ZAZClientView()
     if (m_initialised)
         BLDAPI_UnInitialize();
     m_audioCodecs.reset();
+    m_linkLibrary.reset();
 }
 
 // ---------------------------------------------------------------- initialisation
@@ -142,6 +143,7 @@ void ZAZClientView::createMedia()
 
 void ZAZClientView::createSession()
 {
+    m_linkLibrary = std::make_unique<NsmgLinkLibrary>();
     m_link = std::make_unique<NsmgViewerLink>(*m_window);
     m_events = std::make_unique<EventListDiscard>();
     m_ticker = std::make_unique<ThreadWatchdogTicker>();

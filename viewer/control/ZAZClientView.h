@@ -37,6 +37,7 @@ class SetupPlay;
 class MediaHostRelay;
 class MediaPipeline;
 class NeighbourTable;
+class NsmgLinkLibrary;
 class NsmgViewerLink;
 class ViewerSession;
 class WatchdogTicker;
@@ -186,6 +187,7 @@ private:
     std::unique_ptr<AudioCodecContexts> m_audioCodecs;
     std::unique_ptr<MediaHostRelay> m_mediaHost;
     std::unique_ptr<MediaPipeline> m_media;
+    std::unique_ptr<NsmgLinkLibrary> m_linkLibrary;  // released last
     std::unique_ptr<NsmgViewerLink> m_link;
     std::unique_ptr<EventListStore> m_events;
     std::unique_ptr<WatchdogTicker> m_ticker;

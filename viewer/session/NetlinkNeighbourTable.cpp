@@ -10,12 +10,14 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace viewer {
 namespace {
 
-// The table is read into room for this many rows, as the Windows call's buffer allowed.
+// The table is read into room for this many rows; a larger table does not
+// fit, the read fails and nothing is deleted.
 constexpr std::size_t kMaxRows = 401;
 
 class NetlinkSocket {
@@ -62,7 +64,8 @@ bool sendRequest(const NetlinkSocket& socket, NeighbourRequest& request)
         >= 0;
 }
 
-std::vector<Neighbour> readTable(const NetlinkSocket& socket)
+// The whole IPv4 table; nullopt when the read fails or the table has more than kMaxRows rows.
+std::optional<std::vector<Neighbour>> readTable(const NetlinkSocket& socket)
 {
     std::vector<Neighbour> rows;
     NeighbourRequest request{};
@@ -72,18 +75,20 @@ std::vector<Neighbour> readTable(const NetlinkSocket& socket)
     request.header.nlmsg_seq = 1;
     request.body.ndm_family = AF_INET;
     if (!sendRequest(socket, request))
-        return rows;
+        return std::nullopt;
 
     std::vector<char> buffer(32768);
     for (;;) {
         const ssize_t received = ::recv(socket.fd(), buffer.data(), buffer.size(), 0);
         if (received <= 0)
-            return rows;
+            return std::nullopt;
         int remaining = static_cast<int>(received);
         for (auto* message = reinterpret_cast<nlmsghdr*>(buffer.data()); NLMSG_OK(message, remaining);
              message = NLMSG_NEXT(message, remaining)) {
-            if (message->nlmsg_type == NLMSG_DONE || message->nlmsg_type == NLMSG_ERROR)
+            if (message->nlmsg_type == NLMSG_DONE)
                 return rows;
+            if (message->nlmsg_type == NLMSG_ERROR)
+                return std::nullopt;
             if (message->nlmsg_type != RTM_NEWNEIGH)
                 continue;
             auto* body = static_cast<ndmsg*>(NLMSG_DATA(message));
@@ -95,8 +100,9 @@ std::vector<Neighbour> readTable(const NetlinkSocket& socket)
                 Neighbour row;
                 row.ifindex = body->ndm_ifindex;
                 std::memcpy(row.address.data(), RTA_DATA(attribute), 4);
-                if (rows.size() < kMaxRows)
-                    rows.push_back(row);
+                if (rows.size() == kMaxRows)
+                    return std::nullopt;
+                rows.push_back(row);
             }
         }
     }
@@ -129,9 +135,11 @@ void NetlinkNeighbourTable::deleteAll()
     NetlinkSocket socket;
     if (!socket.valid())
         return;
-    const std::vector<Neighbour> rows = readTable(socket);
+    const std::optional<std::vector<Neighbour>> rows = readTable(socket);
+    if (!rows)
+        return;
     std::uint32_t sequence = 2;
-    for (const Neighbour& row : rows)
+    for (const Neighbour& row : *rows)
         deleteRow(socket, row, sequence++);
 }
 

@@ -4,7 +4,6 @@ namespace viewer {
 
 NsmgViewerLink::NsmgViewerLink(platform::Window& window)
 {
-    NSMGAPI_Initialize();
     m_session = NSMGAPI_Create(&window);
 }
 
@@ -14,7 +13,6 @@ NsmgViewerLink::~NsmgViewerLink()
         NSMGAPI_Disconnect(m_session);
         NSMGAPI_Destroy(m_session);
     }
-    NSMGAPI_Uninitialize();
 }
 
 bool NsmgViewerLink::connect(const _tagConnectSocketInfo& info)

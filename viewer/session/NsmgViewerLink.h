@@ -9,9 +9,20 @@ class Window;
 
 namespace viewer {
 
-// The view's link session over the link library: Initialize and Create with
-// the view window at construction, Disconnect, Destroy and Uninitialize at
-// destruction. The library's calls are safe from any thread.
+// The link library itself: Initialize at construction, Uninitialize at
+// destruction. The view keeps it longest, so the library is released last.
+class NsmgLinkLibrary {
+public:
+    NsmgLinkLibrary() { NSMGAPI_Initialize(); }
+    ~NsmgLinkLibrary() { NSMGAPI_Uninitialize(); }
+    NsmgLinkLibrary(const NsmgLinkLibrary&) = delete;
+    NsmgLinkLibrary& operator=(const NsmgLinkLibrary&) = delete;
+};
+
+// The view's link session over the link library (which an NsmgLinkLibrary
+// keeps initialised): Create with the view window at construction,
+// Disconnect and Destroy at destruction. The library's calls are safe from
+// any thread.
 class NsmgViewerLink final : public ViewerLink {
 public:
     explicit NsmgViewerLink(platform::Window& window);

@@ -564,6 +564,13 @@ void ViewerSession::disconnectCommand()
 
 void ViewerSession::disconnectRoutine()
 {
+    // A link that ends while talk is open (dropped, refused) must not leave
+    // the microphone running into the next session.
+    if (m_talkState.exchange(TalkState::Idle) != TalkState::Idle) {
+        m_parts.media.stopMicrophone();
+        m_parts.media.stopSound();
+        m_parts.ui.setButtonOn(button::Talk, false);
+    }
     if (m_playState.exchange(0) != 0)
         sendKey(keycode::PlaybackStop);
     if (m_ptzMode.load())
@@ -782,6 +789,15 @@ void ViewerSession::onTalkOpenReply(std::span<const std::uint8_t> payload)
         return;
     switch (in.u32(0)) {
     case 1:
+        if (!m_parts.ui.buttonOn(button::Talk)) {
+            // Talk was switched off while the request was pending: end the
+            // exchange instead of opening the microphone.
+            sendU32(packet::TalkEnd, m_clientId);
+            send(packet::TalkClosed);
+            m_parts.ui.destroyWaitingDialog();
+            m_talkState.store(TalkState::Idle);
+            break;
+        }
         showStatus("TWOWAY AUDIO CONNECTION SUCCESS");
         sendU32(packet::TalkControl, 1);
         m_parts.media.startMicrophone();

@@ -139,6 +139,7 @@ protected:
     StatusLine statusLine;
     ManualTicker ticker;
     FakeNeighbours neighbours;
+    NsmgLinkLibrary library;
     std::unique_ptr<NsmgViewerLink> link;
     std::unique_ptr<RecordingLink> recording;
     std::unique_ptr<ViewerSession> session;

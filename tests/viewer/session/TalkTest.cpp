@@ -155,5 +155,53 @@ INSTANTIATE_TEST_SUITE_P(TalkRows, TalkTransitions, ::testing::Values(
     TalkCase{"Reply100Other", true, TalkState::Talking, Event::Reply100, 3, {}, TalkState::Talking, nullptr, 0, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+using TalkSafety = SessionFixture;
+
+// The operator switched talk off while the request was still pending; the
+// recorder's later acceptance must not open the microphone behind his back.
+TEST_F(TalkSafety, AcceptanceAfterTheButtonWentOffEndsTheTalk)
+{
+    loginWith(loginReply(1, 16, 6, kClient));
+    ui.setButtonOn(button::Talk, true);
+    click(button::Talk);
+    ui.setButtonOn(button::Talk, false);
+    click(button::Talk);
+    message(msg::LINK_TALK_READY);
+    link.clearSent();
+    const int micStarts = media.micStarts;
+
+    packet(packet::TalkOpen, u32Payload(1));
+
+    const auto sent = link.sent();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].type, 98);
+    EXPECT_EQ(sent[0].u32(0), kClient);
+    EXPECT_EQ(sent[1].type, 101);
+    EXPECT_EQ(media.micStarts, micStarts);
+    EXPECT_EQ(session->talkState(), TalkState::Idle);
+    EXPECT_FALSE(hasStatus("TWOWAY AUDIO CONNECTION SUCCESS"));
+}
+
+// A link that drops while talking must not leave the microphone running into
+// the next session.
+TEST_F(TalkSafety, DroppedLinkWhileTalkingStopsTheMicrophone)
+{
+    loginWith(loginReply(1, 16, 6, kClient));
+    ui.setButtonOn(button::Talk, true);
+    click(button::Talk);
+    message(msg::LINK_TALK_READY);
+    packet(packet::TalkOpen, u32Payload(1));
+    ASSERT_EQ(session->talkState(), TalkState::Talking);
+    const int micStops = media.micStops;
+    const int soundStops = media.soundStops;
+
+    message(msg::LINK_CLOSED);
+
+    EXPECT_EQ(session->talkState(), TalkState::Idle);
+    EXPECT_EQ(media.micStops, micStops + 1);
+    EXPECT_EQ(media.soundStops, soundStops + 1);
+    EXPECT_FALSE(ui.buttonOn(button::Talk));
+}
+
 } // namespace
 } // namespace viewer::test
