@@ -20,7 +20,7 @@ struct SyntheticEvent {
 };
 
 // The recorder's synthetic event log and recordings. Events of a day depend
-// only on the date, the seed and the channel count: the same day always has
+// only on the date, the event seed and the channel count: the same day always has
 // the same events. About one day in seven is busy (150..400 events); the
 // others have 3..40. Everything is clipped to the recorded range.
 class EventGenerator {

@@ -8,7 +8,6 @@
 #include "viewer/buttons/ImageButton.h"
 #include "viewer/control/CToolTipListBox.h"
 #include "viewer/control/DLG_Waiting.h"
-#include "viewer/control/EventListDiscard.h"
 #include "viewer/control/MediaHostRelay.h"
 #include "viewer/control/VersionText.h"
 #include "viewer/media/AudioCodecContexts.h"
@@ -16,6 +15,7 @@
 #include "viewer/media/DpmgApiDisplay.h"
 #include "viewer/media/MediaPipeline.h"
 #include "viewer/session/NetlinkNeighbourTable.h"
+#include "viewer/search/EventManager.h"
 #include "viewer/session/NsmgViewerLink.h"
 #include "viewer/session/ViewerSession.h"
 #include "viewer/session/ThreadWatchdogTicker.h"
@@ -145,7 +145,7 @@ void ZAZClientView::createSession()
 {
     m_linkLibrary = std::make_unique<NsmgLinkLibrary>();
     m_link = std::make_unique<NsmgViewerLink>(*m_window);
-    m_events = std::make_unique<EventListDiscard>();
+    m_events = std::make_unique<EventManager>();
     m_ticker = std::make_unique<ThreadWatchdogTicker>();
     m_neighbours = std::make_unique<NetlinkNeighbourTable>();
     m_session = std::make_unique<ViewerSession>(ViewerSessionParts{*m_window, *this, *m_link, *m_media, *m_events,
@@ -193,18 +193,18 @@ QLineEdit* ZAZClientView::makeEdit(std::uint32_t rectId, int maxLength, const QS
 void ZAZClientView::createButtons()
 {
     ImageButton* previous = nullptr;
-    for (const ViewButtonSpec& spec : kViewButtons) {
+    for (const ViewButtonSpec& entry : kViewButtons) {
         auto button = std::make_unique<ImageButton>();
-        button->setId(spec.id);
-        button->setRect(layoutRect(spec.id));
+        button->setId(entry.id);
+        button->setRect(layoutRect(entry.id));
         HBITMAP pictures[4] = {nullptr, nullptr, nullptr, nullptr};
-        BLDAPI_GetBtnResourceBitmapHandle(spec.id, &pictures[0], &pictures[1], &pictures[2], &pictures[3]);
+        BLDAPI_GetBtnResourceBitmapHandle(entry.id, &pictures[0], &pictures[1], &pictures[2], &pictures[3]);
         button->setBitmaps(pictures[0], pictures[1], pictures[2], pictures[3]);
-        if (spec.toggle) {
+        if (entry.toggle) {
             button->setToggleKind(1);
             button->fillOnSetFromOffSet();
         }
-        if (spec.autoRepeat)
+        if (entry.autoRepeat)
             button->setAutoRepeat(true, kViewRepeatPeriodMs);
         button->setOwner(m_window.get());
         button->show(true);
@@ -248,9 +248,9 @@ void ZAZClientView::enterDisconnectedButtons()
 {
     setButtonEnabled(button::Connect, true);
     setButtonEnabled(button::Disconnect, false);
-    for (const ViewButtonSpec& spec : kViewButtons) {
-        if (spec.group != RightsGroup::None)
-            setButtonEnabled(spec.id, false);
+    for (const ViewButtonSpec& entry : kViewButtons) {
+        if (entry.group != RightsGroup::None)
+            setButtonEnabled(entry.id, false);
     }
 }
 
@@ -430,31 +430,78 @@ bool ZAZClientView::playbackPanelVisible() const
 
 void ZAZClientView::createSetupSheet()
 {
-    m_setupSheet.exists = true;
+    if (!m_setupSheet)
+        m_setupSheet = new Setup(*this, this);
 }
 
 void ZAZClientView::showSetupSheet()
 {
-    if (m_setupSheet.exists)
-        m_setupSheet.visible = true;
+    if (m_setupSheet)
+        m_setupSheet->showSheet();
 }
 
 void ZAZClientView::hideSetupSheet()
 {
-    m_setupSheet.visible = false;
+    if (!onGuiThread()) {
+        QMetaObject::invokeMethod(this, [this] { hideSetupSheet(); }, Qt::QueuedConnection);
+        return;
+    }
+    if (m_setupSheet)
+        m_setupSheet->hide();
 }
 
 void ZAZClientView::destroySetupSheet()
 {
-    m_setupSheet.exists = false;
-    m_setupSheet.visible = false;
+    delete m_setupSheet.data();
 }
 
-void ZAZClientView::applyStreamSettings(std::uint32_t, std::uint32_t, std::uint32_t) {}
+void ZAZClientView::applyStreamSettings(std::uint32_t quality, std::uint32_t frameRate, std::uint32_t type)
+{
+    if (m_setupSheet)
+        m_setupSheet->applyStreamSettings(quality, frameRate, type);
+}
 
-void ZAZClientView::applyTwoWayAudioSettings(std::uint32_t, std::uint32_t, std::uint32_t) {}
+void ZAZClientView::applyTwoWayAudioSettings(std::uint32_t microphone, std::uint32_t sound, std::uint32_t channel)
+{
+    if (m_setupSheet)
+        m_setupSheet->applyTwoWayAudioSettings(microphone, sound, channel);
+}
 
-void ZAZClientView::runSearchDialog(const vordel::DvrTime&, const vordel::DvrTime&) {}
+bool ZAZClientView::sendStreamSettingsRead()
+{
+    return m_session && m_session->sendStreamSettingsRead();
+}
+
+bool ZAZClientView::sendStreamSettingsWrite(std::span<const std::uint8_t, 32> payload)
+{
+    return m_session && m_session->sendStreamSettingsWrite(payload);
+}
+
+bool ZAZClientView::sendTwoWayAudioSettings(std::span<const std::uint8_t, 32> payload)
+{
+    return m_session && m_session->sendTwoWayAudioSettings(payload);
+}
+
+QString ZAZClientView::caption(std::string_view section, std::string_view key) const
+{
+    return fromMultibyte(m_session ? m_session->captions().lookup(section, key) : std::string(key));
+}
+
+SetupRecorderFacts ZAZClientView::recorderFacts() const
+{
+    if (!m_session)
+        return {};
+    const auto& reply = m_session->loginReply();
+    return {reply[4], reply[5], reply[6], m_session->channelCount()};
+}
+
+// The search dialog is not built yet: its month files are cleared as the
+// dialog would at opening and closing.
+void ZAZClientView::runSearchDialog(const vordel::DvrTime&, const vordel::DvrTime&)
+{
+    if (m_events)
+        m_events->clearAll();
+}
 
 void ZAZClientView::pinPanels()
 {

@@ -8,6 +8,8 @@
 #include "viewer/session/StatusLine.h"
 #include "viewer/session/ViewerUi.h"
 #include "viewer/settings/ViewerSettingsFile.h"
+#include "viewer/setupsheet/Setup.h"
+#include "viewer/setupsheet/SetupSheetHost.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -37,6 +39,7 @@ class SetupPlay;
 class MediaHostRelay;
 class MediaPipeline;
 class NeighbourTable;
+class EventManager;
 class NsmgLinkLibrary;
 class NsmgViewerLink;
 class ViewerSession;
@@ -47,7 +50,7 @@ class WatchdogTicker;
 // the video display, wired to the viewer session (which decides) and the media
 // pipeline (which shows). Its message window receives the link's messages and
 // the buttons' messages; everything runs on the GUI thread.
-class ZAZClientView final : public QWidget, public ViewerUi, public PanelHost {
+class ZAZClientView final : public QWidget, public ViewerUi, public PanelHost, public SetupSheetHost {
     Q_OBJECT
     Q_PROPERTY(qulonglong framesShown READ framesShown)
 public:
@@ -91,7 +94,7 @@ public:
     SetupPlay* playbackPanel() const;
     bool keyPanelVisible() const;
     bool playbackPanelVisible() const;
-    bool setupSheetVisible() const { return m_setupSheet.visible.load(); }
+    bool setupSheetVisible() const { return m_setupSheet && m_setupSheet->isVisible(); }
 
     // ViewerUi
     std::u16string fieldText(ViewField field) const override;
@@ -110,13 +113,21 @@ public:
     void createPlaybackPanel() override;
     void showPlaybackPanel(bool visible) override;
     void destroyPlaybackPanel() override;
-    bool setupSheetExists() const override { return m_setupSheet.exists.load(); }
+    bool setupSheetExists() const override { return !m_setupSheet.isNull(); }
     void createSetupSheet() override;
     void showSetupSheet() override;
     void hideSetupSheet() override;
     void destroySetupSheet() override;
     void applyStreamSettings(std::uint32_t quality, std::uint32_t frameRate, std::uint32_t type) override;
     void applyTwoWayAudioSettings(std::uint32_t microphone, std::uint32_t sound, std::uint32_t channel) override;
+
+    // SetupSheetHost: the stream and two-way audio sheet asks through the session.
+    bool sendStreamSettingsRead() override;
+    bool sendStreamSettingsWrite(std::span<const std::uint8_t, 32> payload) override;
+    bool sendTwoWayAudioSettings(std::span<const std::uint8_t, 32> payload) override;
+    QString caption(std::string_view section, std::string_view key) const override;
+    SetupRecorderFacts recorderFacts() const override;
+    void setupSheetClosed() override {}
     void showWaitingDialog(const std::string& text) override;
     void destroyWaitingDialog() override;
     void runSearchDialog(const vordel::DvrTime& first, const vordel::DvrTime& last) override;
@@ -144,11 +155,6 @@ protected:
 
 private:
     // A window another part of the viewer brings; until then only its state is kept.
-    struct PanelState {
-        std::atomic<bool> exists{false};
-        std::atomic<bool> visible{false};
-    };
-
     platform::LResult onMessage(const platform::Message& message);
     void createMedia();
     void createSession();
@@ -189,14 +195,14 @@ private:
     std::unique_ptr<MediaPipeline> m_media;
     std::unique_ptr<NsmgLinkLibrary> m_linkLibrary;  // released last
     std::unique_ptr<NsmgViewerLink> m_link;
-    std::unique_ptr<EventListStore> m_events;
+    std::unique_ptr<EventManager> m_events;
     std::unique_ptr<WatchdogTicker> m_ticker;
     std::unique_ptr<NeighbourTable> m_neighbours;
     std::unique_ptr<ViewerSession> m_session;
 
     QPointer<MainKeyPanel> m_keyPanel;      // cleared when the panel's window goes
     QPointer<SetupPlay> m_playbackPanel;
-    PanelState m_setupSheet;
+    QPointer<Setup> m_setupSheet;
 };
 
 } // namespace viewer

@@ -8,6 +8,10 @@
 
 #include <QListWidget>
 #include <QTemporaryDir>
+#include <QCheckBox>
+#include <QDialog>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 
 #include <cstdlib>
@@ -108,6 +112,70 @@ private slots:
         QTRY_COMPARE(site.closeRequests, 1);
         control.reset();  // a logged-in view sends the stop packet and disconnects
         QTRY_COMPARE_WITH_TIMEOUT(simulator.connectionCount(), std::size_t{0}, 5000);
+        simulator.stop();
+    }
+
+    // SETUP asks the recorder for its stream settings; the sheet appears
+    // with the recorder's answer and the audio page reads its own settings.
+    void setupButtonOpensTheSheetFilledByTheRecorder()
+    {
+        QTemporaryDir windowsDir;
+        ::setenv("VORDEL_WINDOWS_DIR", windowsDir.path().toLocal8Bit().constData(), 1);
+        dvrsim::SimulatorOptions options;
+        options.port = 0;
+        options.channels = 4;
+        options.frameRate = 15;
+        dvrsim::Simulator simulator(options);
+        QVERIFY2(simulator.start(), simulator.lastError().c_str());
+
+        ControlRegistry registry;
+        std::string error;
+        QVERIFY2(registry.registerLibrary(VIEWER_CONTROL_LIBRARY, &error), error.c_str());
+        QWidget host;
+        host.resize(880, 660);
+        RecordingSite site;
+        auto control = createControl(registry, kViewerClassId, &host, &site, &error);
+        QVERIFY2(control != nullptr, error.c_str());
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        control->setProperty(kDispUrlOrIp, std::u16string(u"127.0.0.1"));
+        control->setProperty(kDispPortNumber, QString::number(simulator.port()).toStdU16String());
+        control->setProperty(kDispUserId, std::u16string(u"admin"));
+        control->setProperty(kDispUserPwd, std::u16string(u"1234"));
+        QCOMPARE(std::get<bool>(control->invoke(kDispSetAddr)), true);
+
+        auto* view = host.findChild<QWidget*>(QStringLiteral("ZAZClientView"));
+        QVERIFY(view != nullptr);
+        QTest::mouseClick(view, Qt::LeftButton, {}, centreOf(20000));
+        QTRY_VERIFY_WITH_TIMEOUT(statusItems(host).contains(QStringLiteral("LOGIN SUCCESS")), kLoginTimeoutMs);
+        QTest::mouseClick(view, Qt::LeftButton, {}, centreOf(20016));  // SETUP
+        QDialog* sheet = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((sheet = view->findChild<QDialog*>(QStringLiteral("Setup"))) != nullptr
+                                     && sheet->isVisible(),
+                                 kLoginTimeoutMs);
+        QCOMPARE(sheet->windowTitle(), QStringLiteral("SETUP"));
+        int checked = 0;
+        for (const char* name : {"radio128K", "radio256K", "radio512K", "radioCustomize"}) {
+            auto* radio = sheet->findChild<QRadioButton*>(QString::fromLatin1(name));
+            QVERIFY(radio != nullptr);
+            checked += radio->isChecked() ? 1 : 0;
+        }
+        QCOMPARE(checked, 1);
+
+        auto* tabs = sheet->findChild<QTabWidget*>(QStringLiteral("setupTabs"));
+        QVERIFY(tabs != nullptr);
+        tabs->setCurrentIndex(1);
+        auto* channel1 = sheet->findChild<QRadioButton*>(QStringLiteral("radioCH1"));
+        auto* channel2 = sheet->findChild<QRadioButton*>(QStringLiteral("radioCH2"));
+        QVERIFY(channel1 != nullptr && channel2 != nullptr);
+        // The recorder answers sound on, channel 1; a 4-channel recorder offers only CH1.
+        auto* sound = sheet->findChild<QCheckBox*>(QStringLiteral("soundCheck"));
+        QVERIFY(sound != nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(sound->isChecked(), kLoginTimeoutMs);
+        QVERIFY(channel1->isEnabled() && channel1->isChecked());
+        QVERIFY(!channel2->isEnabled());
+
+        control.reset();
         simulator.stop();
     }
 

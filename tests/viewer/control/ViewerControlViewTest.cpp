@@ -38,15 +38,15 @@ private slots:
         QVERIFY(view().button(button::Connect)->enabled());
         QVERIFY(view().button(button::Close)->enabled());
         QVERIFY(!view().button(button::Disconnect)->enabled());
-        for (const ViewButtonSpec& spec : kViewButtons) {
-            ImageButton* b = view().button(spec.id);
+        for (const ViewButtonSpec& entry : kViewButtons) {
+            ImageButton* b = view().button(entry.id);
             QVERIFY(b != nullptr);
             QVERIFY(b->visible());
-            QCOMPARE(b->autoRepeat(), spec.autoRepeat);
-            QCOMPARE(b->toggleKind(), std::uint8_t(spec.toggle ? 1 : 0));
-            if (spec.autoRepeat)
+            QCOMPARE(b->autoRepeat(), entry.autoRepeat);
+            QCOMPARE(b->toggleKind(), std::uint8_t(entry.toggle ? 1 : 0));
+            if (entry.autoRepeat)
                 QCOMPARE(b->repeatPeriod(), 500u);
-            if (spec.group != RightsGroup::None) {
+            if (entry.group != RightsGroup::None) {
                 QVERIFY(!b->enabled());
                 QCOMPARE(b->state(), std::uint32_t(ImageButton::Disabled));
             }
