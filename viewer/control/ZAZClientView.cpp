@@ -5,6 +5,7 @@
 #include "linkapi/DPMGAPI.h"
 #include "platform/CodePage.h"
 #include "platform/qt/QtWindow.h"
+#include "viewer/buttons/ButtonOwner.h"
 #include "viewer/buttons/ImageButton.h"
 #include "viewer/control/CToolTipListBox.h"
 #include "viewer/control/DLG_Waiting.h"
@@ -317,15 +318,6 @@ ImageButton* ZAZClientView::button(std::uint32_t id) const
     return nullptr;
 }
 
-bool ZAZClientView::ownsButton(const ImageButton* button) const
-{
-    for (const auto& candidate : m_buttons) {
-        if (candidate.get() == button)
-            return true;
-    }
-    return false;
-}
-
 void ZAZClientView::setButtonEnabled(std::uint32_t id, bool enabled)
 {
     if (!onGuiThread()) {
@@ -613,23 +605,9 @@ platform::LResult ZAZClientView::onMessage(const platform::Message& message)
         if (const auto result = m_session->handleMessage(message))
             return *result;
     }
-    switch (message.id) {
-    case msg::UM_BUTTON_REDRAW: {
-        auto* target = reinterpret_cast<ImageButton*>(message.wParam);
-        if (ownsButton(target) && target->visible())
-            target->draw(&m_back.bitmap());
-        return 0;
-    }
-    case msg::UM_BUTTON_DRAWN:
-        if (message.lParam != 0)
-            onButtonDrawn(*reinterpret_cast<const platform::Rect*>(message.lParam));
-        return 0;
-    case msg::WM_TIMER:
-        ImageButton::onRepeatTimer(static_cast<std::uint32_t>(message.wParam));
-        return 0;
-    default:
-        return 0;
-    }
+    handleButtonDrawing(message, m_buttons, m_back.bitmap(),
+                        [this](const platform::Rect& rect) { onButtonDrawn(rect); });
+    return 0;
 }
 
 void ZAZClientView::onButtonDrawn(const platform::Rect& rect)

@@ -163,7 +163,6 @@ private:
     void createDisplay();
     void drawBackground();
     void enterDisconnectedButtons();
-    bool ownsButton(const ImageButton* button) const;
     void onButtonDrawn(const platform::Rect& rect);
     bool routeKey(QKeyEvent* event);
     bool onGuiThread() const;

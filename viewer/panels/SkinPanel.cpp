@@ -1,5 +1,7 @@
 #include "viewer/panels/SkinPanel.h"
 
+#include "viewer/buttons/ButtonOwner.h"
+
 #include "common/Messages.h"
 #include "linkapi/BLDAPI.h"
 #include "platform/qt/QtWindow.h"
@@ -127,22 +129,8 @@ platform::LResult SkinPanel::onMessage(const platform::Message& message)
         if (button(static_cast<std::uint32_t>(message.wParam)))
             onClick(static_cast<std::uint32_t>(message.wParam));
         return 0;
-    case msg::UM_BUTTON_REDRAW: {
-        auto* target = reinterpret_cast<ImageButton*>(message.wParam);
-        for (const auto& candidate : m_buttons) {
-            if (candidate.get() == target && target->visible())
-                target->draw(&m_back);
-        }
-        return 0;
-    }
-    case msg::UM_BUTTON_DRAWN:
-        if (message.lParam != 0)
-            syncScreen(*reinterpret_cast<const platform::Rect*>(message.lParam));
-        return 0;
-    case msg::WM_TIMER:
-        ImageButton::onRepeatTimer(static_cast<std::uint32_t>(message.wParam));
-        return 0;
     default:
+        handleButtonDrawing(message, m_buttons, m_back, [this](const platform::Rect& rect) { syncScreen(rect); });
         return 0;
     }
 }

@@ -60,6 +60,49 @@ double litShare(const QImage& image, const QRect& area)
     return samples == 0 ? 0.0 : double(lit) / samples;
 }
 
+// The viewer control in an 880 x 660 host, its fields set for `simulator`'s
+// administrator account.
+struct HostedViewer {
+    ControlRegistry registry;
+    QWidget host;
+    RecordingSite site;
+    std::unique_ptr<EmbeddedControl> control;
+    QWidget* view = nullptr;
+
+    // Creates the control; failures are recorded in the running test.
+    void open(const dvrsim::Simulator& simulator)
+    {
+        std::string error;
+        QVERIFY2(registry.registerLibrary(VIEWER_CONTROL_LIBRARY, &error), error.c_str());
+        host.resize(880, 660);
+        control = createControl(registry, kViewerClassId, &host, &site, &error);
+        QVERIFY2(control != nullptr, error.c_str());
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        control->setProperty(kDispUrlOrIp, std::u16string(u"127.0.0.1"));
+        control->setProperty(kDispPortNumber, QString::number(simulator.port()).toStdU16String());
+        control->setProperty(kDispUserId, std::u16string(u"admin"));
+        control->setProperty(kDispUserPwd, std::u16string(u"1234"));
+        QCOMPARE(std::get<bool>(control->invoke(kDispSetAddr)), true);
+        view = host.findChild<QWidget*>(QStringLiteral("ZAZClientView"));
+        QVERIFY(view != nullptr);
+    }
+
+    // Presses CONNECT and waits for "LOGIN SUCCESS".
+    void logIn()
+    {
+        QTest::mouseClick(view, Qt::LeftButton, {}, centreOf(20000));
+        QTRY_VERIFY_WITH_TIMEOUT(statusItems(host).contains(QStringLiteral("LOGIN SUCCESS")), kLoginTimeoutMs);
+    }
+
+    void openAndLogIn(const dvrsim::Simulator& simulator)
+    {
+        open(simulator);
+        if (!QTest::currentTestFailed())
+            logIn();
+    }
+};
+
 } // namespace
 
 class ZazViewerE2eTest : public QObject {
@@ -78,28 +121,15 @@ private slots:
         if (!dvrsim::Simulator::videoAvailable())
             QSKIP("this simulator build produces no video");
 
-        ControlRegistry registry;
-        std::string error;
-        QVERIFY2(registry.registerLibrary(VIEWER_CONTROL_LIBRARY, &error), error.c_str());
-        QVERIFY(registry.findByProgId("VORDELNVSCLIENT.VordelZAZClientCtrl.1").has_value());
-        QWidget host;
-        host.resize(880, 660);
-        RecordingSite site;
-        auto control = createControl(registry, kViewerClassId, &host, &site, &error);
-        QVERIFY2(control != nullptr, error.c_str());
-        host.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&host));
-
-        control->setProperty(kDispUrlOrIp, std::u16string(u"127.0.0.1"));
-        control->setProperty(kDispPortNumber, QString::number(simulator.port()).toStdU16String());
-        control->setProperty(kDispUserId, std::u16string(u"admin"));
-        control->setProperty(kDispUserPwd, std::u16string(u"1234"));
-        QCOMPARE(std::get<bool>(control->invoke(kDispSetAddr)), true);
-
-        auto* view = host.findChild<QWidget*>(QStringLiteral("ZAZClientView"));
-        QVERIFY(view != nullptr);
-        QTest::mouseClick(view, Qt::LeftButton, {}, centreOf(20000));
-        QTRY_VERIFY_WITH_TIMEOUT(statusItems(host).contains(QStringLiteral("LOGIN SUCCESS")), kLoginTimeoutMs);
+        HostedViewer viewer;
+        viewer.openAndLogIn(simulator);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(viewer.registry.findByProgId("VORDELNVSCLIENT.VordelZAZClientCtrl.1").has_value());
+        QWidget& host = viewer.host;
+        QWidget* view = viewer.view;
+        RecordingSite& site = viewer.site;
+        auto& control = viewer.control;
         QVERIFY(statusItems(host).contains(QStringLiteral("4 CH DVR")));
         QTRY_VERIFY_WITH_TIMEOUT(view->property("framesShown").toULongLong() >= 5, kLoginTimeoutMs);
 
@@ -128,26 +158,12 @@ private slots:
         dvrsim::Simulator simulator(options);
         QVERIFY2(simulator.start(), simulator.lastError().c_str());
 
-        ControlRegistry registry;
-        std::string error;
-        QVERIFY2(registry.registerLibrary(VIEWER_CONTROL_LIBRARY, &error), error.c_str());
-        QWidget host;
-        host.resize(880, 660);
-        RecordingSite site;
-        auto control = createControl(registry, kViewerClassId, &host, &site, &error);
-        QVERIFY2(control != nullptr, error.c_str());
-        host.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&host));
-        control->setProperty(kDispUrlOrIp, std::u16string(u"127.0.0.1"));
-        control->setProperty(kDispPortNumber, QString::number(simulator.port()).toStdU16String());
-        control->setProperty(kDispUserId, std::u16string(u"admin"));
-        control->setProperty(kDispUserPwd, std::u16string(u"1234"));
-        QCOMPARE(std::get<bool>(control->invoke(kDispSetAddr)), true);
-
-        auto* view = host.findChild<QWidget*>(QStringLiteral("ZAZClientView"));
-        QVERIFY(view != nullptr);
-        QTest::mouseClick(view, Qt::LeftButton, {}, centreOf(20000));
-        QTRY_VERIFY_WITH_TIMEOUT(statusItems(host).contains(QStringLiteral("LOGIN SUCCESS")), kLoginTimeoutMs);
+        HostedViewer viewer;
+        viewer.openAndLogIn(simulator);
+        if (QTest::currentTestFailed())
+            return;
+        QWidget* view = viewer.view;
+        auto& control = viewer.control;
         QTest::mouseClick(view, Qt::LeftButton, {}, centreOf(20016));  // SETUP
         QDialog* sheet = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((sheet = view->findChild<QDialog*>(QStringLiteral("Setup"))) != nullptr
@@ -193,26 +209,13 @@ private slots:
         dvrsim::Simulator simulator(options);
         QVERIFY2(simulator.start(), simulator.lastError().c_str());
 
-        ControlRegistry registry;
-        QVERIFY(registry.registerLibrary(VIEWER_CONTROL_LIBRARY));
-        QWidget host;
-        host.resize(880, 660);
-        RecordingSite site;
-        std::string error;
-        auto control = createControl(registry, kViewerClassId, &host, &site, &error);
-        QVERIFY2(control != nullptr, error.c_str());
-        host.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&host));
-        control->setProperty(kDispUrlOrIp, std::u16string(u"127.0.0.1"));
-        control->setProperty(kDispPortNumber, QString::number(simulator.port()).toStdU16String());
-        control->setProperty(kDispUserId, std::u16string(u"admin"));
-        control->setProperty(kDispUserPwd, std::u16string(u"1234"));
-        QCOMPARE(std::get<bool>(control->invoke(kDispSetAddr)), true);
-
-        auto* view = host.findChild<QWidget*>(QStringLiteral("ZAZClientView"));
-        QVERIFY(view != nullptr);
-        QTest::mouseClick(view, Qt::LeftButton, {}, centreOf(20000));
-        QTRY_VERIFY_WITH_TIMEOUT(statusItems(host).contains(QStringLiteral("LOGIN SUCCESS")), kLoginTimeoutMs);
+        HostedViewer viewer;
+        viewer.openAndLogIn(simulator);
+        if (QTest::currentTestFailed())
+            return;
+        QWidget& host = viewer.host;
+        QWidget* view = viewer.view;
+        auto& control = viewer.control;
         QTest::mouseClick(view, Qt::LeftButton, {}, centreOf(20012));  // KEYS
         QWidget* panel = nullptr;
         QTRY_VERIFY((panel = view->findChild<QWidget*>(QStringLiteral("MainKeyPanel"))) != nullptr

@@ -1,4 +1,5 @@
 #include "viewer/buttons/ImageButton.h"
+#include "viewer/buttons/ButtonOwner.h"
 
 #include "common/Messages.h"
 #include "platform/TestWindow.h"
@@ -174,6 +175,40 @@ TEST_F(ImageButtonTest, ToggleOnUsesOnSet)
     button.setToggleState(true);
     button.draw(&backBuffer);
     EXPECT_EQ(backBuffer.pixels[15 * 90 + 15 * 3 + 2], 0xFF);  // on-normal = pressed picture (red)
+}
+
+TEST_F(ImageButtonTest, OwnerDrawsOnlyItsOwnVisibleButtonsAndShowsDrawnRects)
+{
+    std::vector<std::unique_ptr<ImageButton>> owned;
+    ImageButton stranger;
+    std::vector<platform::Rect> shown;
+    auto showRect = [&](const platform::Rect& rect) { shown.push_back(rect); };
+    const auto redraw = [](ImageButton* b) {
+        return platform::Message{msg::UM_BUTTON_REDRAW, reinterpret_cast<platform::WParam>(b), 0, {}};
+    };
+    // The test's button is not in the owner's list: its redraw paints nothing.
+    EXPECT_TRUE(handleButtonDrawing(redraw(&button), owned, backBuffer, showRect));
+    EXPECT_EQ(backBuffer.pixels[15 * 90 + 15 * 3], 0);
+    EXPECT_TRUE(handleButtonDrawing(redraw(&stranger), owned, backBuffer, showRect));
+
+    owned.push_back(std::make_unique<ImageButton>());
+    auto& mine = *owned.back();
+    mine.setRect({0, 0, 10, 10});
+    mine.setBitmaps(solid(1, 0xFFFF0000u), nullptr, nullptr, nullptr);
+    mine.enable(true);
+    EXPECT_TRUE(handleButtonDrawing(redraw(&mine), owned, backBuffer, showRect));
+    EXPECT_EQ(backBuffer.pixels[5 * 90 + 5 * 3 + 2], 0);  // hidden: not drawn
+    mine.show(true);
+    EXPECT_TRUE(handleButtonDrawing(redraw(&mine), owned, backBuffer, showRect));
+    EXPECT_EQ(backBuffer.pixels[5 * 90 + 5 * 3 + 2], 0xFF);
+
+    platform::Rect drawn{1, 2, 3, 4};
+    EXPECT_TRUE(handleButtonDrawing(
+        platform::Message{msg::UM_BUTTON_DRAWN, 7, reinterpret_cast<platform::LParam>(&drawn), {}}, owned, backBuffer,
+        showRect));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], drawn);
+    EXPECT_FALSE(handleButtonDrawing(platform::Message{msg::UM_BUTTON_CLICK, 7, 0, {}}, owned, backBuffer, showRect));
 }
 
 TEST(ImageButtonNames, CountUpAcrossTheProcess)
