@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the suite and runs every test:
-#   build/       release build with the Qt user interface: ui tests
 #   build-asan/  core with AddressSanitizer and UndefinedBehaviorSanitizer: unit and e2e tests
+#   build/       release build with the Qt user interface: ui tests, and the unit tests
+#                again (some exist only with the user interface)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -14,5 +15,5 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
 ctest --test-dir build-asan --output-on-failure -j "$(nproc)" || status=1
-QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$(nproc)" -L ui --no-tests=ignore || status=1
+QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$(nproc)" -L 'ui|unit' || status=1
 exit $status
