@@ -487,12 +487,53 @@ SetupRecorderFacts ZAZClientView::recorderFacts() const
     return {reply[4], reply[5], reply[6], m_session->channelCount()};
 }
 
-// The search dialog is not built yet: its month files are cleared as the
-// dialog would at opening and closing.
-void ZAZClientView::runSearchDialog(const vordel::DvrTime&, const vordel::DvrTime&)
+void ZAZClientView::runSearchDialog(const vordel::DvrTime& first, const vordel::DvrTime& last)
 {
-    if (m_events)
-        m_events->clearAll();
+    if (m_searchDialog || !m_events)
+        return;
+    // The host may close the view while the dialog's loop runs: after exec()
+    // only the guarded pointer is used (it is null when the view took the
+    // dialog with it).
+    QPointer<SetupSearch> dialog = new SetupSearch(this, *this, *m_events, first, last);
+    m_searchDialog = dialog;
+    dialog->exec();
+    delete dialog.data();
+}
+
+platform::Window* ZAZClientView::searchDialogWindow()
+{
+    return m_searchDialog ? &m_searchDialog->messageWindow() : nullptr;
+}
+
+bool ZAZClientView::searchLoggedIn() const
+{
+    return m_session && m_session->state() == SessionState::LoggedIn;
+}
+
+bool ZAZClientView::sendEventListRequest(int year, int month)
+{
+    return m_session && m_session->sendEventListRequest(year, month);
+}
+
+bool ZAZClientView::sendRecordListRequest()
+{
+    return m_session && m_session->sendRecordListRequest();
+}
+
+bool ZAZClientView::sendPlayFromTime(const vordel::DvrTime& time)
+{
+    return m_session && m_session->sendPlayFromTime(time);
+}
+
+void ZAZClientView::addStatusText(std::string_view text)
+{
+    if (m_session)
+        m_session->showStatus(text);
+}
+
+TimeManager ZAZClientView::timeRules() const
+{
+    return m_session ? m_session->timeRules() : TimeManager{};
 }
 
 void ZAZClientView::pinPanels()

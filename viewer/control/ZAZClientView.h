@@ -8,6 +8,8 @@
 #include "viewer/session/StatusLine.h"
 #include "viewer/session/ViewerUi.h"
 #include "viewer/settings/ViewerSettingsFile.h"
+#include "viewer/searchdialog/SearchDialogHost.h"
+#include "viewer/searchdialog/SetupSearch.h"
 #include "viewer/setupsheet/Setup.h"
 #include "viewer/setupsheet/SetupSheetHost.h"
 
@@ -50,7 +52,11 @@ class WatchdogTicker;
 // the video display, wired to the viewer session (which decides) and the media
 // pipeline (which shows). Its message window receives the link's messages and
 // the buttons' messages; everything runs on the GUI thread.
-class ZAZClientView final : public QWidget, public ViewerUi, public PanelHost, public SetupSheetHost {
+class ZAZClientView final : public QWidget,
+                            public ViewerUi,
+                            public PanelHost,
+                            public SetupSheetHost,
+                            public SearchDialogHost {
     Q_OBJECT
     Q_PROPERTY(qulonglong framesShown READ framesShown)
 public:
@@ -128,10 +134,18 @@ public:
     QString caption(std::string_view section, std::string_view key) const override;
     SetupRecorderFacts recorderFacts() const override;
     void setupSheetClosed() override {}
+
+    // SearchDialogHost: the event search dialog asks through the session.
+    bool searchLoggedIn() const override;
+    bool sendEventListRequest(int year, int month) override;
+    bool sendRecordListRequest() override;
+    bool sendPlayFromTime(const vordel::DvrTime& time) override;
+    void addStatusText(std::string_view text) override;
+    TimeManager timeRules() const override;
     void showWaitingDialog(const std::string& text) override;
     void destroyWaitingDialog() override;
     void runSearchDialog(const vordel::DvrTime& first, const vordel::DvrTime& last) override;
-    platform::Window* searchDialogWindow() override { return nullptr; }
+    platform::Window* searchDialogWindow() override;
     void closeHost() override;
 
     // PanelHost
@@ -202,6 +216,7 @@ private:
     QPointer<MainKeyPanel> m_keyPanel;      // cleared when the panel's window goes
     QPointer<SetupPlay> m_playbackPanel;
     QPointer<Setup> m_setupSheet;
+    QPointer<SetupSearch> m_searchDialog;  // while it runs
 };
 
 } // namespace viewer

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdlib>
 
@@ -192,6 +193,57 @@ private slots:
         QVERIFY(!channel2->isEnabled());
 
         control.reset();
+        simulator.stop();
+    }
+
+    // SEARCH asks the recorder for its recorded range and opens the search
+    // dialog; confirming the first recorded time starts playback there.
+    void searchConfirmedStartsPlaybackAtTheFirstRecordedTime()
+    {
+        QTemporaryDir windowsDir;
+        ::setenv("VORDEL_WINDOWS_DIR", windowsDir.path().toLocal8Bit().constData(), 1);
+        QTemporaryDir cacheDir;
+        ::setenv("XDG_CACHE_HOME", cacheDir.path().toLocal8Bit().constData(), 1);
+        dvrsim::SimulatorOptions options;
+        options.port = 0;
+        options.channels = 4;
+        options.frameRate = 15;
+        dvrsim::Simulator simulator(options);
+        QVERIFY2(simulator.start(), simulator.lastError().c_str());
+        if (!dvrsim::Simulator::videoAvailable())
+            QSKIP("this simulator build produces no video");
+
+        HostedViewer viewer;
+        viewer.openAndLogIn(simulator);
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY_WITH_TIMEOUT(statusItems(viewer.host).contains(QStringLiteral("LIVE MODE")), kLoginTimeoutMs);
+
+        // The dialog runs modally: act on it from inside its own loop.
+        bool dialogSeen = false;
+        QTimer poll;
+        poll.setInterval(20);
+        connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = viewer.view->findChild<QDialog*>(QStringLiteral("SetupSearch"));
+            if (!dialog || !dialog->isVisible() || dialogSeen)
+                return;
+            dialogSeen = true;
+            QTest::mouseClick(dialog, Qt::LeftButton, {}, centreOf(20608));  // search key
+        });
+        poll.start();
+        QTest::mouseClick(viewer.view, Qt::LeftButton, {}, centreOf(20080));  // SEARCH
+        QTRY_VERIFY_WITH_TIMEOUT(dialogSeen, kLoginTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(viewer.view->findChild<QDialog*>(QStringLiteral("SetupSearch")) == nullptr,
+                                 kLoginTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(statusItems(viewer.host).contains(QStringLiteral("PLAY MODE")), kLoginTimeoutMs);
+        QVERIFY(!statusItems(viewer.host).contains(QStringLiteral("INCORRECT SEARCH TIME")));
+        // The recorder plays without pause: the playback panel appears.
+        QWidget* panel = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((panel = viewer.view->findChild<QWidget*>(QStringLiteral("SetupPlay"))) != nullptr
+                                     && panel->isVisible(),
+                                 kLoginTimeoutMs);
+        poll.stop();
+        viewer.control.reset();
         simulator.stop();
     }
 
