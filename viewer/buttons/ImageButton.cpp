@@ -40,7 +40,24 @@ void ImageButton::setAutoRepeat(bool on, std::uint32_t periodMs)
 
 void ImageButton::setBitmaps(HBITMAP normal, HBITMAP hover, HBITMAP pressed, HBITMAP disabled)
 {
-    m_off = {Picture(normal), Picture(hover), Picture(pressed), Picture(disabled)};
+    // A skin may hand out one handle for several states: each distinct handle
+    // gets one owner, shared by the states that use it, and is released once.
+    const HBITMAP handles[4] = {normal, hover, pressed, disabled};
+    std::array<Picture, 4> pictures;
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        for (std::size_t j = 0; j < i && !pictures[i]; ++j) {
+            if (handles[j] == handles[i])
+                pictures[i] = pictures[j];
+        }
+        // A handle this button already owns keeps its owner.
+        for (const Picture& owned : m_off) {
+            if (!pictures[i] && handles[i] && owned.get() == handles[i])
+                pictures[i] = owned;
+        }
+        if (!pictures[i] && handles[i])
+            pictures[i] = Picture(handles[i]);
+    }
+    m_off = std::move(pictures);
 }
 
 void ImageButton::fillOnSetFromOffSet()
@@ -72,12 +89,27 @@ platform::LParam ImageButton::clickLParam() const
     return (static_cast<platform::LParam>(m_toggleState ? 1 : 0) << 16) | m_toggleKind;
 }
 
+void ImageButton::endPress()
+{
+    // The mouse no longer reaches a button that is disabled or hidden, so its
+    // release would never arrive: end the press here as leaving it would, or
+    // an auto-repeat key would keep clicking.
+    if (m_state != Pressed)
+        return;
+    if (m_autoRepeat) {
+        stopRepeat();
+        postToOwner(msg::UM_BUTTON_REPEAT_END, m_id, 0);
+    }
+    postToOwner(msg::UM_BUTTON_UP, m_id, 0);
+}
+
 void ImageButton::enable(bool on)
 {
     const bool newEnabled = on;
     const std::uint32_t newState = on ? Normal : Disabled;
     if (m_enabled == newEnabled && m_state == newState)
         return;
+    endPress();
     m_enabled = newEnabled;
     m_state = newState;
     postRedraw();
@@ -87,6 +119,10 @@ void ImageButton::show(bool on)
 {
     if (m_visible == on)
         return;
+    if (!on && m_state == Pressed) {
+        endPress();
+        m_state = Normal;
+    }
     m_visible = on;
     postRedraw();
 }

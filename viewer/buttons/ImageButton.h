@@ -37,6 +37,8 @@ public:
     void setNext(ImageButton* next) { m_next = next; }
 
     // Setters that post UM_BUTTON_REDRAW to the owner when a drawn property changes.
+    // enable() or hiding on a pressed button ends the press (UM_BUTTON_REPEAT_END for
+    // an auto-repeat key, then UM_BUTTON_UP): its release would no longer be a click.
     void enable(bool on);
     void show(bool on);
     void setToggleState(bool on);
@@ -75,6 +77,8 @@ private:
     void postWithRect(std::uint32_t message, platform::WParam wParam);
     platform::LParam clickLParam() const;
     void stopRepeat();
+    // Ends a press that the mouse can no longer finish (posts as leaving the button).
+    void endPress();
     const platform::Bitmap* pictureForState() const;
 
     std::uint32_t m_id = 0xFFFFFFFFu;

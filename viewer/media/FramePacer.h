@@ -15,7 +15,10 @@ struct PacingInput {
 
 // The display worker's balance and skip count. A frame rate below 3 would
 // make t = frame rate / 3 zero; t is then taken as 1, so a slow stream with a
-// backlog skips 2 x n frames instead of dividing by zero.
+// backlog skips 2 x n frames instead of dividing by zero. The same t = 1 is
+// used in the n < t test: an idle 1 or 2 fps stream sleeps out its interval
+// and shows every frame (with t = 0 the negative balance would count as
+// large and every other frame would be skipped).
 class FramePacer {
 public:
     static constexpr std::uint32_t kBacklogRecords = 10;

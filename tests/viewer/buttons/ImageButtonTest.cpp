@@ -113,6 +113,42 @@ TEST_F(ImageButtonTest, AutoRepeatClicksPerTickAndEndsWithoutClick)
     EXPECT_EQ(ImageButton::repeatingButton(), nullptr);
 }
 
+// The owner disables (key lock) or hides an auto-repeat key while it is held:
+// the release can no longer reach it, so the press ends at once instead of
+// clicking on every tick for ever.
+TEST_F(ImageButtonTest, HeldAutoRepeatKeyStopsWhenDisabledOrHidden)
+{
+    button.setAutoRepeat(true, 500);
+    window.setHandler([this](const platform::Message& m) {
+        if (m.id == msg::WM_TIMER)
+            ImageButton::onRepeatTimer(static_cast<std::uint32_t>(m.wParam));
+        else if (m.id != msg::UM_BUTTON_DRAWN && m.id != msg::UM_BUTTON_REDRAW)
+            posted.push_back({m.id, m.wParam, m.lParam});
+        return 0;
+    });
+    const std::vector<Posted> expected{
+        {msg::UM_BUTTON_DOWN, 20040, 0}, {msg::UM_BUTTON_CLICK, 20040, 0},
+        {msg::UM_BUTTON_REPEAT_END, 20040, 0}, {msg::UM_BUTTON_UP, 20040, 0},
+    };
+    for (const bool hide : {false, true}) {
+        button.pointerDown(15, 15, false, &backBuffer);
+        window.fireTimer(20040);
+        if (hide)
+            button.show(false);
+        else
+            button.enable(false);
+        EXPECT_FALSE(window.timerActive(20040)) << hide;
+        EXPECT_EQ(ImageButton::repeatingButton(), nullptr) << hide;
+        window.fireTimer(20040);
+        button.pointerUp(15, 15, false, &backBuffer);
+        EXPECT_EQ(drain(), expected) << hide;
+        button.show(true);
+        button.enable(true);
+        EXPECT_EQ(button.state(), ImageButton::Normal) << hide;
+        drain();
+    }
+}
+
 TEST_F(ImageButtonTest, DraggingOutOfAPressedButtonPostsUpAndNoClick)
 {
     button.pointerDown(15, 15, false, &backBuffer);
@@ -209,6 +245,29 @@ TEST_F(ImageButtonTest, OwnerDrawsOnlyItsOwnVisibleButtonsAndShowsDrawnRects)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], drawn);
     EXPECT_FALSE(handleButtonDrawing(platform::Message{msg::UM_BUTTON_CLICK, 7, 0, {}}, owned, backBuffer, showRect));
+}
+
+// A skin that hands out one handle for several states: every state draws it
+// and the button releases it once (ASan and the allocator catch a second free).
+TEST(ImageButtonBitmaps, SharedHandleIsOwnedOnce)
+{
+    platform::Bitmap target;
+    target.format = platform::Bitmap::Format::Bgr24;
+    target.width = target.height = 10;
+    target.stride = 32;
+    target.pixels.assign(320, 0);
+    {
+        ImageButton button;
+        button.setRect({0, 0, 10, 10});
+        HBITMAP shared = solid(1, 0xFF0000FFu);
+        button.setBitmaps(shared, shared, solid(2, 0xFF00FF00u), shared);
+        button.setBitmaps(shared, shared, solid(2, 0xFF00FF00u), shared);  // set again: same owner
+        button.setToggleKind(1);
+        button.fillOnSetFromOffSet();
+        button.enable(false);
+        button.draw(&target);
+        EXPECT_EQ(target.pixels[0], 0xFF);  // disabled entry is the shared picture (blue)
+    }
 }
 
 TEST(ImageButtonNames, CountUpAcrossTheProcess)

@@ -151,6 +151,48 @@ private slots:
         QVERIFY(!panel.button(Rules::kSequence)->toggleState());
     }
 
+    // Every mode row over a 16-channel recorder coming from live mode. One
+    // letter per column (channel keys, division keys, then 20276 .. 20320
+    // without 20312): E enabled, D disabled, T toggle on and still enabled.
+    void modeTableRows_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("row");
+        QTest::newRow("1 play") << 1 << "EEDDEDDDDDEEE";
+        QTest::newRow("4 PIP") << 4 << "DDDDDDDTDDEDD";
+        QTest::newRow("5 zoom") << 5 << "EDDDDDDDDTEEE";
+        QTest::newRow("6 freeze") << 6 << "EDDDDDDDEDDEE";
+        QTest::newRow("7 search") << 7 << "DDDDDDDDDDEDD";
+        QTest::newRow("8 PTZ") << 8 << "EDDDDDDDDDEEE";
+        QTest::newRow("9 record (unlisted)") << 9 << "EEEEEEEEDEEEE";
+        QTest::newRow("10 login") << 10 << "DDDDDDDDDDEDD";
+        QTest::newRow("15 DID") << 15 << "EEDDDEDDDDEDD";
+    }
+
+    void modeTableRows()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, row);
+        MainKeyPanel panel(m_view, m_host);
+        setMode(panel, 0);
+        setMode(panel, static_cast<std::uint8_t>(mode));
+        const std::uint32_t columns[] = {Rules::kChannelFlag, Rules::kPlay, Rules::kStop, Rules::kKey0106,
+                                         Rules::kSequence, Rules::kPip, Rules::kFreezeExit, Rules::kZoom,
+                                         Rules::kVideo, Rules::kKey0113, Rules::kKey0114};
+        auto check = [&](std::uint32_t id, QChar cell) {
+            const ImageButton* key = panel.button(id);
+            QVERIFY2(key->enabled() == (cell != QLatin1Char('D')), qPrintable(QString::number(id)));
+            QVERIFY2(key->toggleState() == (cell == QLatin1Char('T')), qPrintable(QString::number(id)));
+        };
+        for (int n = 1; n <= 16; ++n)
+            check(Rules::channelKey(n), row.at(0));
+        for (std::uint32_t id : {Rules::kDivisionA, Rules::kDivisionB, Rules::kDivisionC})
+            check(id, row.at(1));
+        for (int i = 0; i < 11; ++i)
+            check(columns[i], row.at(2 + i));
+        QVERIFY(panel.button(Rules::kClose)->enabled());
+    }
+
     void keyCodesOfThePlainKeys_data()
     {
         QTest::addColumn<std::uint32_t>("id");
