@@ -4,6 +4,7 @@
 #include "linkapi/BLDAPI.h"
 #include "platform/qt/QtWindow.h"
 #include "viewer/buttons/ImageButton.h"
+#include "viewer/panels/SkinScreen.h"
 #include "viewer/search/EventListRows.h"
 #include "viewer/search/EventPaging.h"
 #include "viewer/search/EventRecord.h"
@@ -354,17 +355,7 @@ void SetupSearch::placeOverView(QWidget* view)
 
 void SetupSearch::syncScreen(const platform::Rect& rect)
 {
-    const int left = std::clamp(rect.left, 0, m_back.width);
-    const int right = std::clamp(rect.right, 0, m_back.width);
-    const int top = std::clamp(rect.top, 0, m_back.height);
-    const int bottom = std::clamp(rect.bottom, 0, m_back.height);
-    for (int y = top; y < bottom; ++y) {
-        const std::uint8_t* in = m_back.pixels.data() + static_cast<std::size_t>(y) * m_back.stride + left * 3;
-        auto* out = reinterpret_cast<QRgb*>(m_screen.scanLine(y)) + left;
-        for (int x = left; x < right; ++x, in += 3)
-            *out++ = qRgb(in[2], in[1], in[0]);
-    }
-    update(QRect(left, top, right - left, bottom - top));
+    update(copyBackBufferToScreen(m_back, m_screen, rect));
 }
 
 void SetupSearch::redrawKey(ImageButton* button)
