@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <memory>
 
 using namespace platform::embedding;
 
@@ -59,6 +60,16 @@ double litShare(const QImage& image, const QRect& area)
         }
     }
     return samples == 0 ? 0.0 : double(lit) / samples;
+}
+
+// A 4-camera recorder at 15 frames per second on a port the system picks.
+dvrsim::SimulatorOptions fourCameraRecorder()
+{
+    dvrsim::SimulatorOptions options;
+    options.port = 0;
+    options.channels = 4;
+    options.frameRate = 15;
+    return options;
 }
 
 // The viewer control in an 880 x 660 host, its fields set for `simulator`'s
@@ -109,15 +120,24 @@ struct HostedViewer {
 class ZazViewerE2eTest : public QObject {
     Q_OBJECT
 private slots:
+    // Every test gets its own settings folder and event cache.
+    void init()
+    {
+        m_windowsDir = std::make_unique<QTemporaryDir>();
+        m_cacheDir = std::make_unique<QTemporaryDir>();
+        ::setenv("VORDEL_WINDOWS_DIR", m_windowsDir->path().toLocal8Bit().constData(), 1);
+        ::setenv("XDG_CACHE_HOME", m_cacheDir->path().toLocal8Bit().constData(), 1);
+    }
+
+    void cleanup()
+    {
+        m_windowsDir.reset();
+        m_cacheDir.reset();
+    }
+
     void connectShowsLoginAndLiveVideoThenCloseReachesTheHost()
     {
-        QTemporaryDir windowsDir;
-        ::setenv("VORDEL_WINDOWS_DIR", windowsDir.path().toLocal8Bit().constData(), 1);
-        dvrsim::SimulatorOptions options;
-        options.port = 0;
-        options.channels = 4;
-        options.frameRate = 15;
-        dvrsim::Simulator simulator(options);
+        dvrsim::Simulator simulator(fourCameraRecorder());
         QVERIFY2(simulator.start(), simulator.lastError().c_str());
         if (!dvrsim::Simulator::videoAvailable())
             QSKIP("this simulator build produces no video");
@@ -150,13 +170,7 @@ private slots:
     // with the recorder's answer and the audio page reads its own settings.
     void setupButtonOpensTheSheetFilledByTheRecorder()
     {
-        QTemporaryDir windowsDir;
-        ::setenv("VORDEL_WINDOWS_DIR", windowsDir.path().toLocal8Bit().constData(), 1);
-        dvrsim::SimulatorOptions options;
-        options.port = 0;
-        options.channels = 4;
-        options.frameRate = 15;
-        dvrsim::Simulator simulator(options);
+        dvrsim::Simulator simulator(fourCameraRecorder());
         QVERIFY2(simulator.start(), simulator.lastError().c_str());
 
         HostedViewer viewer;
@@ -200,15 +214,7 @@ private slots:
     // dialog; confirming the first recorded time starts playback there.
     void searchConfirmedStartsPlaybackAtTheFirstRecordedTime()
     {
-        QTemporaryDir windowsDir;
-        ::setenv("VORDEL_WINDOWS_DIR", windowsDir.path().toLocal8Bit().constData(), 1);
-        QTemporaryDir cacheDir;
-        ::setenv("XDG_CACHE_HOME", cacheDir.path().toLocal8Bit().constData(), 1);
-        dvrsim::SimulatorOptions options;
-        options.port = 0;
-        options.channels = 4;
-        options.frameRate = 15;
-        dvrsim::Simulator simulator(options);
+        dvrsim::Simulator simulator(fourCameraRecorder());
         QVERIFY2(simulator.start(), simulator.lastError().c_str());
         if (!dvrsim::Simulator::videoAvailable())
             QSKIP("this simulator build produces no video");
@@ -251,11 +257,7 @@ private slots:
     // host window brings it back there.
     void typeThreeRecorderPinsTheKeyPanelWhenTheHostMoves()
     {
-        QTemporaryDir windowsDir;
-        ::setenv("VORDEL_WINDOWS_DIR", windowsDir.path().toLocal8Bit().constData(), 1);
-        dvrsim::SimulatorOptions options;
-        options.port = 0;
-        options.channels = 4;
+        dvrsim::SimulatorOptions options = fourCameraRecorder();
         options.recorderType = 3;
         options.video = false;
         dvrsim::Simulator simulator(options);
@@ -286,6 +288,10 @@ private slots:
         control.reset();
         simulator.stop();
     }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_windowsDir;
+    std::unique_ptr<QTemporaryDir> m_cacheDir;
 };
 
 QTEST_MAIN(ZazViewerE2eTest)
