@@ -166,8 +166,9 @@ void BM_LinkBulk(benchmark::State& state)
     NSMGAPI_Uninitialize();
 }
 
-// Raw and link runs alternate per chunk size, repeated, so that load on the
-// machine hits both alike; the ratio uses the medians.
+// Raw and link runs of each chunk size are repeated, their repetitions
+// interleaved (see main), so that load on the machine hits both alike; the
+// ratio uses the medians.
 void registerPairs()
 {
     for (const std::int64_t chunk : {16 << 10, 64 << 10, 256 << 10, 1 << 20}) {
@@ -204,7 +205,15 @@ public:
 int main(int argc, char** argv)
 {
     registerPairs();
-    benchmark::Initialize(&argc, argv);
+    // Without interleaving all repetitions of one run come before the next
+    // run's, and a burst of load elsewhere skews the ratio. A flag given on
+    // the command line comes later and wins.
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> args(argv, argv + argc);
+    args.insert(args.begin() + (argc > 0 ? 1 : 0), interleave);
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
