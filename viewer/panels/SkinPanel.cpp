@@ -35,13 +35,7 @@ SkinPanel::SkinPanel(QWidget* view, PanelHost& host, std::uint32_t backgroundId)
     BLDAPI_GetResourceRect(backgroundId, &m_rect);
 
     const std::unique_ptr<platform::Bitmap> background(BLDAPI_GetResourceBitmapHandle(backgroundId));
-    m_back.format = platform::Bitmap::Format::Bgr24;
-    m_back.width = std::max(m_rect.width(), 0);
-    m_back.height = std::max(m_rect.height(), 0);
-    m_back.stride = (m_back.width * 3 + 3) & ~3;
-    m_back.pixels.assign(static_cast<std::size_t>(m_back.stride) * static_cast<std::size_t>(m_back.height), 0);
-    if (background)
-        blit(*background, m_back, 0, 0, m_back.width, m_back.height);
+    m_back = makeBackBuffer(background.get(), m_rect.width(), m_rect.height());
     m_screen = QImage(m_back.width, m_back.height, QImage::Format_RGB32);
     syncScreen(platform::Rect{0, 0, m_back.width, m_back.height});
     setFixedSize(m_back.width, m_back.height);

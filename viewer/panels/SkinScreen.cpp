@@ -1,8 +1,23 @@
 #include "viewer/panels/SkinScreen.h"
 
+#include "viewer/buttons/ImageButton.h"
+
 #include <algorithm>
 
 namespace viewer {
+
+platform::Bitmap makeBackBuffer(const platform::Bitmap* background, int width, int height)
+{
+    platform::Bitmap back;
+    back.format = platform::Bitmap::Format::Bgr24;
+    back.width = std::max(width, 0);
+    back.height = std::max(height, 0);
+    back.stride = (back.width * 3 + 3) & ~3;
+    back.pixels.assign(static_cast<std::size_t>(back.stride) * static_cast<std::size_t>(back.height), 0);
+    if (background)
+        blit(*background, back, 0, 0, back.width, back.height);
+    return back;
+}
 
 QRect copyBackBufferToScreen(const platform::Bitmap& backBuffer, QImage& screen, const platform::Rect& rect)
 {

@@ -1,6 +1,7 @@
 #include "viewer/setupsheet/SetupAudio.h"
 
 #include "viewer/setupsheet/SetupPayloads.h"
+#include "viewer/setupsheet/ReadWriteButtons.h"
 #include "viewer/setupsheet/SetupSheetHost.h"
 
 #include <QButtonGroup>
@@ -50,25 +51,20 @@ SetupAudio::SetupAudio(SetupSheetHost& host, QWidget* parent) : QWidget(parent),
         channels->addWidget(radio);
     }
 
-    m_read = new QPushButton(caption(exitSave ? "EXIT" : "READ"), this);
-    m_read->setObjectName(QStringLiteral("readAudio"));
-    m_write = new QPushButton(caption(exitSave ? "SAVE" : "WRITE"), this);
-    m_write->setObjectName(QStringLiteral("writeAudio"));
-    m_read->setAutoDefault(false);
-    m_write->setAutoDefault(false);
+    const ReadWriteButtons readWrite =
+        makeReadWriteButtons(this, caption(exitSave ? "EXIT" : "READ"), caption(exitSave ? "SAVE" : "WRITE"),
+                             QStringLiteral("readAudio"), QStringLiteral("writeAudio"));
+    m_read = readWrite.read;
+    m_write = readWrite.write;
     connect(m_read, &QPushButton::clicked, this, [this] { onRead(); });
     connect(m_write, &QPushButton::clicked, this, [this] { onWrite(); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_read);
-    buttons->addWidget(m_write);
 
     auto* page = new QVBoxLayout(this);
     page->addWidget(m_mic);
     page->addWidget(m_soundBox);
     page->addLayout(channels);
     page->addStretch(1);
-    page->addLayout(buttons);
+    page->addLayout(readWrite.row);
 
     updateFromState();
 }

@@ -1,5 +1,6 @@
 #include "viewer/setupsheet/SetupZAZ.h"
 
+#include "viewer/setupsheet/ReadWriteButtons.h"
 #include "viewer/setupsheet/SetupSheetHost.h"
 
 #include <QComboBox>
@@ -50,24 +51,19 @@ SetupZAZ::SetupZAZ(SetupSheetHost& host, QWidget* parent) : QWidget(parent), m_h
     lists->addWidget(frameRateLabel, 1, 0);
     lists->addWidget(m_frameRate, 1, 1);
 
-    m_read = new QPushButton(caption(exitSave ? "EXIT" : "READ"), this);
-    m_read->setObjectName(QStringLiteral("readStream"));
-    m_write = new QPushButton(caption(exitSave ? "SAVE" : "WRITE"), this);
-    m_write->setObjectName(QStringLiteral("writeStream"));
-    m_read->setAutoDefault(false);
-    m_write->setAutoDefault(false);
+    const ReadWriteButtons readWrite =
+        makeReadWriteButtons(this, caption(exitSave ? "EXIT" : "READ"), caption(exitSave ? "SAVE" : "WRITE"),
+                             QStringLiteral("readStream"), QStringLiteral("writeStream"));
+    m_read = readWrite.read;
+    m_write = readWrite.write;
     connect(m_read, &QPushButton::clicked, this, [this] { onRead(); });
     connect(m_write, &QPushButton::clicked, this, [this] { onWrite(); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_read);
-    buttons->addWidget(m_write);
 
     auto* page = new QVBoxLayout(this);
     page->addLayout(types);
     page->addLayout(lists);
     page->addStretch(1);
-    page->addLayout(buttons);
+    page->addLayout(readWrite.row);
 }
 
 QRadioButton* SetupZAZ::makeTypeButton(std::uint32_t type, const QString& text, const char* name)
