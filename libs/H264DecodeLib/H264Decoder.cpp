@@ -26,7 +26,8 @@ bool H264Decoder::open()
     m_packet.reset(av_packet_alloc());
     m_frame.reset(av_frame_alloc());
     m_picture.reset(av_frame_alloc());
-    if (!m_context || !m_packet || !m_frame || !m_picture)
+    m_converted.reset(av_frame_alloc());
+    if (!m_context || !m_packet || !m_frame || !m_picture || !m_converted)
         return false;
     // One access unit in, its picture out: no frame threads, no reordering delay.
     m_context->flags |= AV_CODEC_FLAG_LOW_DELAY;
@@ -75,23 +76,41 @@ bool H264Decoder::convert(std::uint8_t* output, std::size_t capacity, std::uint3
     const AVFrame* picture = m_picture.get();
     if (picture->width <= 0 || picture->height <= 0)
         return false;
-    const std::size_t bytes = static_cast<std::size_t>(picture->width) * static_cast<std::size_t>(picture->height) * 3;
-    if (bytes > capacity)
+    const std::size_t rowBytes = static_cast<std::size_t>(picture->width) * 3;
+    if (rowBytes * static_cast<std::size_t>(picture->height) > capacity)
         return false;
     SwsContext* sws = sws_getCachedContext(m_sws.release(), picture->width, picture->height,
                                            static_cast<AVPixelFormat>(picture->format), picture->width,
                                            picture->height, AV_PIX_FMT_BGR24, kSwsFlags, nullptr, nullptr, nullptr);
     m_sws.reset(sws);
-    if (!sws)
+    if (!sws || !prepareConverted(picture->width, picture->height))
         return false;
-    std::uint8_t* planes[4] = {output, nullptr, nullptr, nullptr};
-    const int strides[4] = {picture->width * 3, 0, 0, 0};
-    const int rows = sws_scale(sws, picture->data, picture->linesize, 0, picture->height, planes, strides);
+    // swscale writes whole vector blocks, so a row of an odd width runs past
+    // width x 3: convert into our own padded frame, then copy the exact rows.
+    AVFrame* converted = m_converted.get();
+    const int rows = sws_scale(sws, picture->data, picture->linesize, 0, picture->height, converted->data,
+                               converted->linesize);
     if (rows != picture->height)
         return false;
+    for (int y = 0; y < picture->height; ++y)
+        std::memcpy(output + static_cast<std::size_t>(y) * rowBytes,
+                    converted->data[0] + static_cast<std::ptrdiff_t>(y) * converted->linesize[0], rowBytes);
     width = static_cast<std::uint32_t>(picture->width);
     height = static_cast<std::uint32_t>(picture->height);
     return true;
+}
+
+bool H264Decoder::prepareConverted(int width, int height)
+{
+    AVFrame* converted = m_converted.get();
+    if (converted->data[0] && converted->width == width && converted->height == height)
+        return true;
+    av_frame_unref(converted);
+    converted->format = AV_PIX_FMT_BGR24;
+    converted->width = width;
+    converted->height = height;
+    // Alignment 0 lets FFmpeg pad each row for the widest vector unit it uses.
+    return av_frame_get_buffer(converted, 0) >= 0;
 }
 
 void H264Decoder::flush()

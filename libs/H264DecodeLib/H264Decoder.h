@@ -26,11 +26,14 @@ private:
     H264Decoder() = default;
     bool open();
     bool convert(std::uint8_t* output, std::size_t capacity, std::uint32_t& width, std::uint32_t& height);
+    // (Re)allocates m_converted for a picture of this size; false when out of memory.
+    bool prepareConverted(int width, int height);
 
     CodecContextPtr m_context;
     PacketPtr m_packet;
     FramePtr m_frame;
     FramePtr m_picture;                 // the last picture of the current call
+    FramePtr m_converted;               // BGR24 with padded rows, copied out row by row
     SwsPtr m_sws;
     std::vector<std::uint8_t> m_input;  // the access unit plus FFmpeg's zero padding
 };

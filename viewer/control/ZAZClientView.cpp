@@ -320,22 +320,18 @@ ImageButton* ZAZClientView::button(std::uint32_t id) const
 
 void ZAZClientView::setButtonEnabled(std::uint32_t id, bool enabled)
 {
-    if (!onGuiThread()) {
-        QMetaObject::invokeMethod(this, [this, id, enabled] { setButtonEnabled(id, enabled); }, Qt::QueuedConnection);
-        return;
-    }
-    if (ImageButton* target = button(id))
-        target->enable(enabled);
+    applyFromAnyThread([this, id, enabled] {
+        if (ImageButton* target = button(id))
+            target->enable(enabled);
+    });
 }
 
 void ZAZClientView::setButtonOn(std::uint32_t id, bool on)
 {
-    if (!onGuiThread()) {
-        QMetaObject::invokeMethod(this, [this, id, on] { setButtonOn(id, on); }, Qt::QueuedConnection);
-        return;
-    }
-    if (ImageButton* target = button(id))
-        target->setToggleState(on);
+    applyFromAnyThread([this, id, on] {
+        if (ImageButton* target = button(id))
+            target->setToggleState(on);
+    });
 }
 
 bool ZAZClientView::buttonOn(std::uint32_t id) const
@@ -354,12 +350,10 @@ void ZAZClientView::createKeyPanel()
 
 void ZAZClientView::showKeyPanel(bool visible)
 {
-    if (!onGuiThread()) {
-        QMetaObject::invokeMethod(this, [this, visible] { showKeyPanel(visible); }, Qt::QueuedConnection);
-        return;
-    }
-    if (m_keyPanel)
-        m_keyPanel->setVisible(visible);
+    applyFromAnyThread([this, visible] {
+        if (m_keyPanel)
+            m_keyPanel->setVisible(visible);
+    });
 }
 
 void ZAZClientView::destroyKeyPanel()
@@ -370,13 +364,10 @@ void ZAZClientView::destroyKeyPanel()
 void ZAZClientView::refreshKeyPanel()
 {
     // The display worker asks too: the panel updates on the GUI thread.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (m_keyPanel)
-                m_keyPanel->updateKeys();
-        },
-        onGuiThread() ? Qt::DirectConnection : Qt::QueuedConnection);
+    applyFromAnyThread([this] {
+        if (m_keyPanel)
+            m_keyPanel->updateKeys();
+    });
 }
 
 MainKeyPanel* ZAZClientView::keyPanel() const
@@ -402,12 +393,10 @@ void ZAZClientView::createPlaybackPanel()
 
 void ZAZClientView::showPlaybackPanel(bool visible)
 {
-    if (!onGuiThread()) {
-        QMetaObject::invokeMethod(this, [this, visible] { showPlaybackPanel(visible); }, Qt::QueuedConnection);
-        return;
-    }
-    if (m_playbackPanel)
-        m_playbackPanel->setVisible(visible);
+    applyFromAnyThread([this, visible] {
+        if (m_playbackPanel)
+            m_playbackPanel->setVisible(visible);
+    });
 }
 
 void ZAZClientView::destroyPlaybackPanel()
@@ -434,12 +423,10 @@ void ZAZClientView::showSetupSheet()
 
 void ZAZClientView::hideSetupSheet()
 {
-    if (!onGuiThread()) {
-        QMetaObject::invokeMethod(this, [this] { hideSetupSheet(); }, Qt::QueuedConnection);
-        return;
-    }
-    if (m_setupSheet)
-        m_setupSheet->hide();
+    applyFromAnyThread([this] {
+        if (m_setupSheet)
+            m_setupSheet->hide();
+    });
 }
 
 void ZAZClientView::destroySetupSheet()
@@ -722,6 +709,27 @@ bool ZAZClientView::routeKey(QKeyEvent* event)
 bool ZAZClientView::onGuiThread() const
 {
     return QThread::currentThread() == thread();
+}
+
+void ZAZClientView::applyFromAnyThread(std::function<void()> change)
+{
+    if (onGuiThread()) {
+        change();
+        return;
+    }
+    const std::uint64_t epoch = m_workerEpoch.load();
+    QMetaObject::invokeMethod(
+        this,
+        [this, epoch, change = std::move(change)] {
+            if (m_workerEpoch.load() == epoch)
+                change();
+        },
+        Qt::QueuedConnection);
+}
+
+void ZAZClientView::discardWorkerChanges()
+{
+    ++m_workerEpoch;
 }
 
 void ZAZClientView::onStatusAppended(const std::string& text)

@@ -19,6 +19,8 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -124,6 +126,7 @@ public:
     void showSetupSheet() override;
     void hideSetupSheet() override;
     void destroySetupSheet() override;
+    void discardWorkerChanges() override;
     void applyStreamSettings(std::uint32_t quality, std::uint32_t frameRate, std::uint32_t type) override;
     void applyTwoWayAudioSettings(std::uint32_t microphone, std::uint32_t sound, std::uint32_t channel) override;
 
@@ -180,6 +183,9 @@ private:
     void onButtonDrawn(const platform::Rect& rect);
     bool routeKey(QKeyEvent* event);
     bool onGuiThread() const;
+    // Runs `change` now on the GUI thread, or queues it from a worker; a queued
+    // change is dropped when discardWorkerChanges() came in between.
+    void applyFromAnyThread(std::function<void()> change);
     QLineEdit* makeEdit(std::uint32_t rectId, int maxLength, const QString& name);
     void onStatusAppended(const std::string& text);
 
@@ -212,6 +218,7 @@ private:
     std::unique_ptr<WatchdogTicker> m_ticker;
     std::unique_ptr<NeighbourTable> m_neighbours;
     std::unique_ptr<ViewerSession> m_session;
+    std::atomic<std::uint64_t> m_workerEpoch{0};  // bumped by discardWorkerChanges()
 
     QPointer<MainKeyPanel> m_keyPanel;      // cleared when the panel's window goes
     QPointer<SetupPlay> m_playbackPanel;

@@ -641,10 +641,13 @@ void ViewerSession::enterConnectedButtons()
 
 void ViewerSession::enterDisconnectedButtons()
 {
+    // Stop the workers first: a mode or key-lock change they queued must not
+    // re-enable keys after the disconnected states below.
+    m_parts.media.stopWorkers();
+    m_parts.ui.discardWorkerChanges();
     m_parts.ui.setButtonEnabled(button::Connect, true);
     m_parts.ui.setButtonEnabled(button::Disconnect, false);
     setRightsGroups(false);
-    m_parts.media.stopWorkers();
 }
 
 void ViewerSession::setRightsGroups(bool enabled)

@@ -94,6 +94,11 @@ public:
     // The running search dialog's message window, or null.
     virtual platform::Window* searchDialogWindow() = 0;
 
+    // The workers have stopped: changes they made from another thread that have
+    // not reached the window yet are dropped, so none lands after the
+    // disconnected states are set.
+    virtual void discardWorkerChanges() = 0;
+
     // Sends WM_CLOSE_HOST to the view's close target.
     virtual void closeHost() = 0;
 };

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <string>
 #include <map>
 #include <thread>
 #include <random>
@@ -153,6 +155,44 @@ TEST_F(H264Decode, PictureLargerThanTheOutputIsAFailure)
     Decoder decoder;
     EXPECT_EQ(decoder.decode(big[0].data), 0);
     EXPECT_EQ(decoder.decode(stream(640, 480)[0].data, 640 * 480 * 3 - 1), 0);
+}
+
+// Sizes whose rows are not a multiple of swscale's vector width: each fills
+// an output of exactly its size, which is followed by guard bytes.
+TEST_F(H264Decode, NoPictureSizeWritesPastTheCapacity)
+{
+    constexpr std::uint8_t kGuard = 0xA5;
+    constexpr std::size_t kGuardBytes = 256;
+    const std::pair<int, int> sizes[] = {{1080, 400}, {600, 720}, {1500, 288}, {540, 800}, {750, 576},
+                                         {714, 604},  {698, 618}, {718, 600},  {702, 480}, {640, 480}};
+    for (const auto& [width, height] : sizes) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        const auto unit = h264test::encodeStream(width, height, 1, 1);
+        ASSERT_FALSE(unit.empty());
+        const auto reference = h264test::referenceDecode(unit);
+        ASSERT_EQ(reference.size(), 1u);
+        const std::size_t exact = static_cast<std::size_t>(width) * height * 3;
+        for (const std::size_t capacity : {exact, exact - 1}) {
+            std::vector<std::uint8_t> output(capacity + kGuardBytes, kGuard);
+            DecodeParams params{};
+            params.size = sizeof(DecodeParams);
+            params.input = unit[0].data.data();
+            params.inputLength = static_cast<std::uint32_t>(unit[0].data.size());
+            params.output = output.data();
+            params.outputCapacity = static_cast<std::uint32_t>(capacity);
+            CODEC_HANDLE handle = CODECAPI_DecodeInit(0, 0, 1);
+            const int decoded = CODECAPI_DecodeFrameVideo(handle, &params);
+            CODECAPI_DecodeUninit(handle);
+            const bool fits = capacity == exact;
+            EXPECT_EQ(decoded, fits ? 1 : 0);
+            if (fits)
+                EXPECT_TRUE(std::equal(reference[0].bgr.begin(), reference[0].bgr.end(), output.begin()));
+            else  // refused before any write
+                EXPECT_EQ(std::count(output.begin(), output.end(), kGuard), static_cast<std::ptrdiff_t>(output.size()));
+            EXPECT_EQ(std::count(output.begin() + static_cast<std::ptrdiff_t>(capacity), output.end(), kGuard),
+                      static_cast<std::ptrdiff_t>(kGuardBytes));
+        }
+    }
 }
 
 TEST_F(H264Decode, BadCallsFailWithoutTouchingAnything)

@@ -7,6 +7,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <cstring>
 #include <memory>
 
 namespace h264test {
@@ -116,9 +117,18 @@ std::vector<ReferencePicture> referenceDecode(const std::vector<EncodedFrame>& s
             sws.reset(sws_getCachedContext(sws.release(), frame->width, frame->height,
                                            static_cast<AVPixelFormat>(frame->format), frame->width, frame->height,
                                            AV_PIX_FMT_BGR24, SWS_BILINEAR, nullptr, nullptr, nullptr));
-            std::uint8_t* planes[4] = {picture.bgr.data(), nullptr, nullptr, nullptr};
-            const int strides[4] = {frame->width * 3, 0, 0, 0};
-            sws_scale(sws.get(), frame->data, frame->linesize, 0, frame->height, planes, strides);
+            // swscale may write past width x 3 per row: convert into a padded
+            // frame and keep the exact rows.
+            FramePtr bgr(av_frame_alloc());
+            bgr->format = AV_PIX_FMT_BGR24;
+            bgr->width = frame->width;
+            bgr->height = frame->height;
+            if (av_frame_get_buffer(bgr.get(), 0) < 0)
+                return;
+            sws_scale(sws.get(), frame->data, frame->linesize, 0, frame->height, bgr->data, bgr->linesize);
+            const std::size_t rowBytes = static_cast<std::size_t>(frame->width) * 3;
+            for (int y = 0; y < frame->height; ++y)
+                std::memcpy(picture.bgr.data() + y * rowBytes, bgr->data[0] + y * bgr->linesize[0], rowBytes);
             pictures.push_back(std::move(picture));
             av_frame_unref(frame.get());
         }

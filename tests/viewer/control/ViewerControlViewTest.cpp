@@ -132,6 +132,23 @@ private slots:
         QTRY_VERIFY(view().buttonOn(button::PtzMode));
     }
 
+    // A mode change the display worker queued just before the workers stopped
+    // must not re-enable keys once the disconnect has set their states.
+    void workerChangesQueuedBeforeADisconnectAreDropped()
+    {
+        std::thread worker([this] {
+            view().setButtonEnabled(button::Search, true);
+            view().setButtonOn(button::PtzMode, true);
+        });
+        worker.join();
+        view().session()->runCommand(button::Disconnect);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QVERIFY(!view().button(button::Search)->enabled());
+        QVERIFY(!view().buttonOn(button::PtzMode));
+        QVERIFY(view().button(button::Connect)->enabled());
+    }
+
     // The display worker asks for key panel updates; they run on the GUI thread.
     void keyPanelRefreshFromAWorkerRunsOnTheGuiThread()
     {

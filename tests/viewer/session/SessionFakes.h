@@ -217,6 +217,8 @@ public:
         keyPanelVisible = false;
     }
     void refreshKeyPanel() override { ++keyPanelRefreshes; }
+    int workerChangesDiscarded = 0;
+    void discardWorkerChanges() override { ++workerChangesDiscarded; }
 
     bool playbackPanelExists() const override { return playbackPanel; }
     void createPlaybackPanel() override { playbackPanel = true; }

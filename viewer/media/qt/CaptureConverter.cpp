@@ -44,4 +44,11 @@ void CaptureConverter::consume(const char* data, qint64 size)
     m_partial.assign(data + frames * frameBytes, data + size);
 }
 
+void CaptureConverter::reset()
+{
+    m_buffer.clear();
+    m_partial.clear();
+    m_phase = 0;
+}
+
 } // namespace viewer::qt

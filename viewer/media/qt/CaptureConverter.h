@@ -20,6 +20,8 @@ public:
 
     // Any number of bytes; a frame split across two calls is joined.
     void consume(const char* data, qint64 size);
+    // Forgets a part-filled buffer and a split frame: the next talk starts afresh.
+    void reset();
 
 private:
     QAudioFormat m_format;

@@ -48,6 +48,8 @@ void QtMicrophone::stop()
     if (m_source)
         m_source->stop();
     m_input = nullptr;
+    // What was captured after the last full buffer belongs to this talk only.
+    m_converter.reset();
 }
 
 void QtMicrophone::readAvailable()

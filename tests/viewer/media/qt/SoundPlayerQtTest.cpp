@@ -99,6 +99,23 @@ private slots:
         QCOMPARE(static_cast<int>(buffers[0][1]), 192);
     }
 
+    // The bytes of a talk that did not fill a buffer are not sent with the next talk.
+    void stoppedCaptureKeepsNothingForTheNextTalk()
+    {
+        std::vector<std::vector<std::uint8_t>> buffers;
+        CaptureConverter converter(format(QAudioFormat::UInt8, 4000, 1), 800,
+                                   [&](std::span<const std::uint8_t> b) { buffers.emplace_back(b.begin(), b.end()); });
+        const std::vector<char> oldTalk(500, 10);
+        const std::vector<char> newTalk(800, static_cast<char>(200));
+        converter.consume(oldTalk.data(), static_cast<qint64>(oldTalk.size()));
+        converter.reset();
+        converter.consume(newTalk.data(), 300);
+        QVERIFY(buffers.empty());
+        converter.consume(newTalk.data() + 300, 500);
+        QCOMPARE(buffers.size(), std::size_t{1});
+        QCOMPARE(std::count(buffers[0].begin(), buffers[0].end(), std::uint8_t{10}), std::ptrdiff_t{0});
+    }
+
     void sampleConversionRoundTrips()
     {
         for (const auto sample : {QAudioFormat::UInt8, QAudioFormat::Int16, QAudioFormat::Int32, QAudioFormat::Float}) {
