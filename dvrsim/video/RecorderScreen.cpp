@@ -13,7 +13,6 @@ constexpr std::int32_t kPtzPanStep = 25;      // per step of an action
 constexpr std::int32_t kDirectionKeyStep = 50; // one direction key press
 constexpr std::int32_t kPanLimit = 1000;
 constexpr std::int32_t kZoomWindowStep = 100;
-constexpr std::int64_t kPlayJumpMs = 60'000;
 
 struct Direction {
     int dx;
@@ -78,43 +77,51 @@ KeyResult RecorderScreen::pressKey(std::uint16_t code)
 
 KeyResult RecorderScreen::applyKey(std::uint16_t code)
 {
-    if (code >= 0x0301 && code <= 0x0310)
-        return channelKey(code - 0x0301u);
-    switch (code) {
-    case 0x0902: return divisionKey(4);
-    case 0x0903: return divisionKey(9);
-    case 0x0904: return divisionKey(16);
-    case 0x0113: return pageKey(-1);
-    case 0x0114: return pageKey(+1);
-    case 0x0101: return enterMode(RecorderMode::Sequence);
-    case 0x0105: return enterMode(RecorderMode::Pip);
-    case 0x0103: return enterMode(RecorderMode::Zoom);
-    case 0x0106: return enterMode(RecorderMode::Freeze);
-    case 0x0102: return enterMode(RecorderMode::Ptz);
-    case 0x0033: return exitKey();
-    case 0x0109: return playKey();
-    case 0x010A:
+    const RecorderKey* key = findRecorderKey(code);
+    if (!key)
+        return KeyResult::Ignored;
+    switch (key->action) {
+    case KeyAction::Camera: return channelKey(code - 0x0301u);
+    case KeyAction::Division4: return divisionKey(4);
+    case KeyAction::Division9: return divisionKey(9);
+    case KeyAction::Division16: return divisionKey(16);
+    case KeyAction::Previous: return pageKey(-1);
+    case KeyAction::Next: return pageKey(+1);
+    case KeyAction::Sequence: return enterMode(RecorderMode::Sequence);
+    case KeyAction::Pip: return enterMode(RecorderMode::Pip);
+    case KeyAction::Zoom: return enterMode(RecorderMode::Zoom);
+    case KeyAction::Freeze: return enterMode(RecorderMode::Freeze);
+    case KeyAction::PtzMode: return enterMode(RecorderMode::Ptz);
+    case KeyAction::Exit: return exitKey();
+    case KeyAction::Play: return playKey();
+    case KeyAction::RecordOn:
         for (std::uint32_t i = 0; i < m_channels; ++i)
             m_state.channelStatus[i] |= kChannelManualRecordBit;
         return KeyResult::Applied;
-    case 0x0112:
+    case KeyAction::Stop:
         for (std::uint32_t i = 0; i < m_channels; ++i)
             m_state.channelStatus[i] &= ~kChannelManualRecordBit;
         if (m_state.mode == RecorderMode::Play)
             leaveToLive();
         return KeyResult::Applied;
-    case 0x0025: return directionKey(-1, 0);
-    case 0x0026: return directionKey(0, -1);
-    case 0x0027: return directionKey(1, 0);
-    case 0x0028: return directionKey(0, 1);
-    case 0x0505: return directionKey(-1, -1);
-    case 0x0506: return directionKey(1, -1);
-    case 0x0507: return directionKey(1, 1);
-    case 0x0508: return directionKey(-1, 1);
-    default: break;
+    case KeyAction::MoveLeft: return directionKey(-1, 0);
+    case KeyAction::MoveUp: return directionKey(0, -1);
+    case KeyAction::MoveRight: return directionKey(1, 0);
+    case KeyAction::MoveDown: return directionKey(0, 1);
+    case KeyAction::MoveUpLeft: return directionKey(-1, -1);
+    case KeyAction::MoveUpRight: return directionKey(1, -1);
+    case KeyAction::MoveDownRight: return directionKey(1, 1);
+    case KeyAction::MoveDownLeft: return directionKey(-1, 1);
+    case KeyAction::PlayForward:
+    case KeyAction::PlayBackward:
+    case KeyAction::Pause:
+    case KeyAction::Slower:
+    case KeyAction::Faster:
+    case KeyAction::StepBackward:
+    case KeyAction::StepForward:
+    case KeyAction::JumpBackward:
+    case KeyAction::JumpForward: return playbackKey(key->action);
     }
-    if (code >= 0x0202 && code <= 0x020A)
-        return playbackKey(code);
     return KeyResult::Ignored;
 }
 
@@ -271,7 +278,7 @@ void RecorderScreen::startPlaybackLocked(std::int64_t fromMs)
     m_playRemainderUs = 0;
 }
 
-KeyResult RecorderScreen::playbackKey(std::uint16_t code)
+KeyResult RecorderScreen::playbackKey(KeyAction action)
 {
     if (m_state.mode != RecorderMode::Play)
         return KeyResult::Ignored;
@@ -280,22 +287,24 @@ KeyResult RecorderScreen::playbackKey(std::uint16_t code)
     auto setSpeed = [&status](std::uint8_t value) {
         status = static_cast<std::uint8_t>((status & ~kPlaySpeedMask & ~kPlayPauseBit) | value);
     };
-    switch (code) {
-    case 0x0202: status = kPlayNormalSpeed; break;
-    case 0x0203: status = static_cast<std::uint8_t>((status | kPlayBackwardBit) & ~kPlayPauseBit); break;
-    case 0x0204: status ^= kPlayPauseBit; break;
-    case 0x0205: setSpeed(speed > 0 ? speed - 1 : 0); break;
-    case 0x0206: setSpeed(speed < kPlayMaxSpeed ? speed + 1 : kPlayMaxSpeed); break;
-    case 0x0207:
+    switch (action) {
+    case KeyAction::PlayForward: status = kPlayNormalSpeed; break;
+    case KeyAction::PlayBackward:
+        status = static_cast<std::uint8_t>((status | kPlayBackwardBit) & ~kPlayPauseBit);
+        break;
+    case KeyAction::Pause: status ^= kPlayPauseBit; break;
+    case KeyAction::Slower: setSpeed(speed > 0 ? speed - 1 : 0); break;
+    case KeyAction::Faster: setSpeed(speed < kPlayMaxSpeed ? speed + 1 : kPlayMaxSpeed); break;
+    case KeyAction::StepBackward:
         status |= kPlayPauseBit;
         m_state.playbackMs = std::max<std::int64_t>(m_state.playbackMs - m_frameIntervalMs, 0);
         break;
-    case 0x0208:
+    case KeyAction::StepForward:
         status |= kPlayPauseBit;
         m_state.playbackMs += m_frameIntervalMs;
         break;
-    case 0x0209: m_state.playbackMs = std::max<std::int64_t>(m_state.playbackMs - kPlayJumpMs, 0); break;
-    case 0x020A: m_state.playbackMs += kPlayJumpMs; break;
+    case KeyAction::JumpBackward: m_state.playbackMs = std::max<std::int64_t>(m_state.playbackMs - kPlayJumpMs, 0); break;
+    case KeyAction::JumpForward: m_state.playbackMs += kPlayJumpMs; break;
     default: return KeyResult::Ignored;
     }
     return KeyResult::Applied;
@@ -390,6 +399,13 @@ void RecorderScreen::setMode(RecorderMode mode)
         return;
     }
     m_state.mode = mode;
+}
+
+void RecorderScreen::setPlaybackStatus(std::uint8_t status)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_state.mode == RecorderMode::Play)
+        m_state.playbackStatus = status;
 }
 
 void RecorderScreen::advance(std::uint32_t elapsedMs, const vordel::DvrTime& liveClock)

@@ -5,22 +5,11 @@
 // channel status words. Thread-safe: every member locks one mutex, so the
 // control plane (keys, PTZ, search) and the media thread may call at once.
 //
-// Keys (key packet 80) change the state as a recorder does:
-//   0x0301..0x0310  camera n full screen (PTZ mode: select the PTZ camera,
-//                   zoom mode: zoom that camera); cameras above the count ignored
-//   0x0902/03/04    4 / 9 / 16 pictures (9 needs 8 cameras, 16 needs 16); again: next group
-//   0x0113/0x0114   previous / next camera or group
-//   0x0101 sequence, 0x0105 PIP (again: next inset), 0x0103 zoom, 0x0106 freeze
-//   (again: unfreeze), 0x0102 PTZ mode, 0x0033 exit to live
-//   0x010A          manual recording on: bit 0x200 in every channel word
-//   0x0112          stop: leaves play mode, clears bit 0x200
-//   0x0109          play (from playKeyRewindSec before the live clock); in play: normal speed
-//   0x0202 forward normal, 0x0203 backward, 0x0204 pause toggle, 0x0205 slower,
-//   0x0206 faster, 0x0207 / 0x0208 step one frame back / forward (pauses),
-//   0x0209 / 0x020A jump 60 s back / forward      (play mode only)
-//   0x0025 left, 0x0026 up, 0x0027 right, 0x0028 down, 0x0505 up-left,
-//   0x0506 up-right, 0x0507 down-right, 0x0508 down-left: zoom mode pans the
-//   zoom window, otherwise one step of the PTZ camera
+// Keys (key packet 80) change the state as recorderKeys() (RecorderKeys.h)
+// says; camera keys above the count and keys the current mode has no use for
+// are ignored (division, previous/next: live and play only; sequence, PIP,
+// zoom, PTZ: from live only; play: from live or play; playback keys: play
+// mode only).
 // While the key lock is on, keys, PTZ actions and playback requests are refused.
 
 #include <array>
@@ -28,6 +17,7 @@
 #include <mutex>
 
 #include "common/DvrTime.h"
+#include "dvrsim/video/RecorderKeys.h"
 #include "dvrsim/video/StatusSnapshot.h"
 #include "dvrsim/video/VideoOptions.h"
 
@@ -66,6 +56,8 @@ public:
     void setChannelStatus(std::uint32_t channelIndex, std::uint32_t word);
     // Control-plane / test switch into any mode (for example menu mode).
     void setMode(RecorderMode mode);
+    // Test switch: the playback status byte (speed, pause, direction); play mode only.
+    void setPlaybackStatus(std::uint8_t status);
     // Advances time by elapsedMs of stream time: camera animation (not while
     // frozen), sequence switching, PTZ motion, playback position, key-lock timer.
     // `liveClock` is the recorder clock now (the play key starts from it).
@@ -92,7 +84,7 @@ private:
     KeyResult enterMode(RecorderMode mode);
     KeyResult exitKey();
     KeyResult playKey();
-    KeyResult playbackKey(std::uint16_t code);
+    KeyResult playbackKey(KeyAction action);
     KeyResult directionKey(int dx, int dy);
     void startPlaybackLocked(std::int64_t fromMs);
     void leaveToLive();

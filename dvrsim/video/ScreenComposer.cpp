@@ -50,7 +50,7 @@ std::string playbackText(std::uint8_t status)
                                               "2X",    "4X",    "8X",   "16X",  "32X"};
     const int speed = status & kPlaySpeedMask;
     const std::string dir = (status & kPlayBackwardBit) ? "<< PLAY " : ">> PLAY ";
-    return dir + (speed <= kPlayMaxSpeed ? kSpeeds[speed] : "?");
+    return dir + (speed <= kPlayMaxSpeed ? std::string(kSpeeds[speed]) : "SPEED " + std::to_string(speed));
 }
 
 std::string modeText(const StatusSnapshot& s)
@@ -72,6 +72,27 @@ std::string modeText(const StatusSnapshot& s)
     return {};
 }
 
+// A title as the font can draw it: every byte outside printable ASCII
+// becomes '?', one '?' for each UTF-8 sequence.
+std::string printableTitle(const std::string& raw)
+{
+    std::string out;
+    bool inSequence = false;
+    for (const char c : raw) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F) {
+            out += c;
+            inSequence = false;
+        } else if (inSequence && (byte & 0xC0) == 0x80) {
+            continue;  // the rest of a sequence already shown as '?'
+        } else {
+            out += '?';
+            inSequence = byte >= 0xC0;
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 ScreenComposer::ScreenComposer(const VideoOptions& options)
@@ -82,7 +103,7 @@ ScreenComposer::ScreenComposer(const VideoOptions& options)
       m_fieldOffsetMs(options.vga640 ? 500 / options.fps() : 0)
 {
     for (std::uint32_t i = 0; i < kMaxChannels; ++i)
-        m_titles.push_back(options.title(i));
+        m_titles.push_back(printableTitle(options.title(i)));
 }
 
 PixelRect ScreenComposer::gridTile(int index, int grid) const
@@ -94,6 +115,35 @@ PixelRect ScreenComposer::gridTile(int index, int grid) const
     const int y0 = (row * m_height / grid) & ~1;
     const int y1 = ((row + 1) * m_height / grid) & ~1;
     return {x0, y0, x1 - x0, y1 - y0};
+}
+
+std::vector<ScreenComposer::CameraView> ScreenComposer::cameraViews(const StatusSnapshot& s) const
+{
+    const PixelRect screen{0, 0, m_width, m_height};
+    const std::uint32_t channels = std::min(s.channels, kMaxChannels);
+    std::vector<CameraView> views;
+    if (s.mode == RecorderMode::Zoom) {
+        // The camera's picture at twice the size; the zoom window slides over it.
+        const int sx = -s.zoomX * m_width / 1000;
+        const int sy = -s.zoomY * m_height / 1000;
+        views.push_back({s.firstChannel, screen, {sx, sy, 2 * m_width, 2 * m_height}});
+    } else if (s.mode == RecorderMode::Pip || s.divisionTiles <= 1) {
+        views.push_back({s.firstChannel, screen, screen});
+        if (s.mode == RecorderMode::Pip && s.pipInset < channels) {
+            const int w = (m_width / 3) & ~1;
+            const int h = (m_height / 3) & ~1;
+            const PixelRect inset{(m_width - w - 16) & ~1, (m_height - h - 16) & ~1, w, h};
+            views.push_back({s.pipInset, inset, inset, Frame::Inset});
+        }
+    } else {
+        const int grid = s.divisionTiles <= 4 ? 2 : (s.divisionTiles <= 9 ? 3 : 4);
+        for (int i = 0; i < grid * grid; ++i) {
+            const PixelRect tile = gridTile(i, grid);
+            const std::uint32_t channel = s.firstChannel + static_cast<std::uint32_t>(i);
+            views.push_back({channel, tile, tile, Frame::Border, channel >= channels});
+        }
+    }
+    return views;
 }
 
 void ScreenComposer::compose(const StatusSnapshot& s, const vordel::DvrTime& clock, YuvImage& out)
@@ -110,42 +160,39 @@ void ScreenComposer::compose(const StatusSnapshot& s, const vordel::DvrTime& clo
         s.mode == RecorderMode::Play ? static_cast<std::uint32_t>(s.playbackMs) : s.sceneMs;
     const std::string clockLine = clockText(clock);
     const PixelRect screen = out.bounds();
-    const std::uint32_t channels = std::min(s.channels, kMaxChannels);
-
-    if (s.mode == RecorderMode::Zoom) {
-        // The camera's picture at twice the size; the zoom window slides over it.
-        const int sx = -s.zoomX * m_width / 1000;
-        const int sy = -s.zoomY * m_height / 1000;
-        drawCamera(out, {s.firstChannel, screen, {sx, sy, 2 * m_width, 2 * m_height}}, s, sceneMs, clockLine);
-    } else if (s.mode == RecorderMode::Pip || s.divisionTiles <= 1) {
-        drawCamera(out, {s.firstChannel, screen, screen}, s, sceneMs, clockLine);
-        if (s.mode == RecorderMode::Pip && s.pipInset < channels) {
-            const int w = (m_width / 3) & ~1;
-            const int h = (m_height / 3) & ~1;
-            const PixelRect inset{(m_width - w - 16) & ~1, (m_height - h - 16) & ~1, w, h};
-            drawCamera(out, {s.pipInset, inset, inset}, s, sceneMs, clockLine);
-            out.outline(inset, screen, 2, kInsetFrame);
+    std::vector<ScreenText> texts;
+    for (const CameraView& view : cameraViews(s)) {
+        if (view.noVideo) {
+            out.fill(view.tile, screen, kNoVideo);
+        } else {
+            drawScene(out, view, s, sceneMs);
+            drawMarks(out, view, s);
+            texts.clear();
+            cameraTexts(view, s, clockLine, texts);
+            for (const ScreenText& t : texts)
+                BitmapFont::draw(out, t.clip, t.x, t.y, t.text, t.scale);
         }
-    } else {
-        const int grid = s.divisionTiles <= 4 ? 2 : (s.divisionTiles <= 9 ? 3 : 4);
-        for (int i = 0; i < grid * grid; ++i) {
-            const PixelRect tile = gridTile(i, grid);
-            const std::uint32_t channel = s.firstChannel + static_cast<std::uint32_t>(i);
-            if (channel < channels)
-                drawCamera(out, {channel, tile, tile}, s, sceneMs, clockLine);
-            else
-                out.fill(tile, screen, kNoVideo);
-            out.outline(tile, screen, 2, kBorder);
-        }
+        if (view.frame == Frame::Border)
+            out.outline(view.tile, screen, 2, kBorder);
+        else if (view.frame == Frame::Inset)
+            out.outline(view.tile, screen, 2, kInsetFrame);
     }
-    drawBanner(out, s);
+    texts.clear();
+    bannerTexts(s, texts);
+    for (const ScreenText& t : texts)
+        BitmapFont::draw(out, t.clip, t.x, t.y, t.text, t.scale);
 }
 
-void ScreenComposer::drawCamera(YuvImage& out, const CameraView& view, const StatusSnapshot& s,
-                                std::uint32_t sceneMs, const std::string& clockLine)
+std::vector<ScreenText> ScreenComposer::texts(const StatusSnapshot& s, const vordel::DvrTime& clock) const
 {
-    drawScene(out, view, s, sceneMs);
-    drawOverlay(out, view, s, clockLine);
+    std::vector<ScreenText> all;
+    const std::string clockLine = clockText(clock);
+    for (const CameraView& view : cameraViews(s)) {
+        if (!view.noVideo)
+            cameraTexts(view, s, clockLine, all);
+    }
+    bannerTexts(s, all);
+    return all;
 }
 
 void ScreenComposer::drawScene(YuvImage& out, const CameraView& view, const StatusSnapshot& s,
@@ -198,54 +245,67 @@ void ScreenComposer::drawScene(YuvImage& out, const CameraView& view, const Stat
     }
 }
 
-void ScreenComposer::drawOverlay(YuvImage& out, const CameraView& view, const StatusSnapshot& s,
-                                 const std::string& clockLine)
+void ScreenComposer::drawMarks(YuvImage& out, const CameraView& view, const StatusSnapshot& s) const
 {
     const PixelRect& tile = view.tile;
     const PixelRect clip = tile.intersect(out.bounds());
-    const int text = tile.w >= 600 ? 2 : 1;
-    const int number = tile.w >= 600 ? 4 : 2;
-    const int margin = 4 + 2 * text;
-
-    char name[16];
-    std::snprintf(name, sizeof name, "CAM %02u", view.channel + 1);
-    BitmapFont::draw(out, clip, tile.x + margin, tile.y + margin, name, number);
-    const int line = (BitmapFont::kGlyphHeight + 3) * text;
-    BitmapFont::draw(out, clip, tile.x + margin, tile.bottom() - margin - 7 * text, m_titles[view.channel % kMaxChannels],
-                     text);
-    BitmapFont::draw(out, clip, tile.x + margin, tile.bottom() - margin - 7 * text - line, clockLine, text);
-
     const std::uint32_t word = view.channel < kMaxChannels ? s.channelStatus[view.channel] : 0;
-    int markY = tile.y + margin;
-    if (word & kChannelAlarmBit) {
+    if (word & kChannelAlarmBit)
         out.outline(tile, clip, 3, kAlarmRed);
-        BitmapFont::draw(out, clip, tile.right() - margin - BitmapFont::textWidth("ALARM", text), markY, "ALARM", text);
-        markY += line;
-    }
-    if (word & kChannelManualRecordBit)
-        BitmapFont::draw(out, clip, tile.right() - margin - BitmapFont::textWidth("REC", text), markY, "REC", text);
-
     if (s.mode == RecorderMode::Ptz && view.channel == s.ptz.channel) {
         const int cx = tile.x + tile.w / 2;
         const int cy = tile.y + tile.h / 2;
         const int arm = tile.h / 8;
         out.fillLuma({cx - arm, cy - 1, 2 * arm, 3}, clip, 235);
         out.fillLuma({cx - 1, cy - arm, 3, 2 * arm}, clip, 235);
-        char pos[48];
-        std::snprintf(pos, sizeof pos, "P%+05d T%+05d Z%d F%+d", s.ptz.panX, s.ptz.panY, s.ptz.zoom, s.ptz.focus);
-        BitmapFont::draw(out, clip, cx - BitmapFont::textWidth(pos, text) / 2, cy + arm + 2 * text, pos, text);
     }
 }
 
-void ScreenComposer::drawBanner(YuvImage& out, const StatusSnapshot& s)
+void ScreenComposer::cameraTexts(const CameraView& view, const StatusSnapshot& s, const std::string& clockLine,
+                                 std::vector<ScreenText>& out) const
 {
-    const PixelRect screen = out.bounds();
+    const PixelRect& tile = view.tile;
+    const PixelRect clip = tile.intersect({0, 0, m_width, m_height});
+    const int text = tile.w >= 600 ? 2 : 1;
+    const int number = tile.w >= 600 ? 4 : 2;
+    const int margin = 4 + 2 * text;
+    auto add = [&](int x, int y, std::string line, int scale) { out.push_back({x, y, scale, std::move(line), clip}); };
+
+    char name[16];
+    std::snprintf(name, sizeof name, "CAM %02u", view.channel + 1);
+    add(tile.x + margin, tile.y + margin, name, number);
+    const int line = (BitmapFont::kGlyphHeight + 3) * text;
+    add(tile.x + margin, tile.bottom() - margin - 7 * text, m_titles[view.channel % kMaxChannels], text);
+    add(tile.x + margin, tile.bottom() - margin - 7 * text - line, clockLine, text);
+
+    const std::uint32_t word = view.channel < kMaxChannels ? s.channelStatus[view.channel] : 0;
+    int markY = tile.y + margin;
+    if (word & kChannelAlarmBit) {
+        add(tile.right() - margin - BitmapFont::textWidth("ALARM", text), markY, "ALARM", text);
+        markY += line;
+    }
+    if (word & kChannelManualRecordBit)
+        add(tile.right() - margin - BitmapFont::textWidth("REC", text), markY, "REC", text);
+
+    if (s.mode == RecorderMode::Ptz && view.channel == s.ptz.channel) {
+        const int cx = tile.x + tile.w / 2;
+        const int cy = tile.y + tile.h / 2;
+        const int arm = tile.h / 8;
+        char pos[48];
+        std::snprintf(pos, sizeof pos, "P%+05d T%+05d Z%d F%+d", s.ptz.panX, s.ptz.panY, s.ptz.zoom, s.ptz.focus);
+        add(cx - BitmapFont::textWidth(pos, text) / 2, cy + arm + 2 * text, pos, text);
+    }
+}
+
+void ScreenComposer::bannerTexts(const StatusSnapshot& s, std::vector<ScreenText>& out) const
+{
+    const PixelRect screen{0, 0, m_width, m_height};
     const std::string mode = modeText(s);
     if (!mode.empty())
-        BitmapFont::draw(out, screen, (m_width - BitmapFont::textWidth(mode, 2)) / 2, 8, mode, 2, 235);
+        out.push_back({(m_width - BitmapFont::textWidth(mode, 2)) / 2, 8, 2, mode, screen});
     if (s.keyLock) {
-        const std::string_view lock = "KEY LOCK";
-        BitmapFont::draw(out, screen, (m_width - BitmapFont::textWidth(lock, 2)) / 2, m_height - 24, lock, 2, 235);
+        const std::string lock = "KEY LOCK";
+        out.push_back({(m_width - BitmapFont::textWidth(lock, 2)) / 2, m_height - 24, 2, lock, screen});
     }
 }
 

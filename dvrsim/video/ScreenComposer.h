@@ -18,6 +18,15 @@
 
 namespace dvrsim {
 
+// One text of the screen in the built-in font: top-left corner, scale, clip.
+struct ScreenText {
+    int x = 0;
+    int y = 0;
+    int scale = 1;
+    std::string text;
+    PixelRect clip;
+};
+
 class ScreenComposer {
 public:
     explicit ScreenComposer(const VideoOptions& options);
@@ -26,22 +35,32 @@ public:
     // size; another size is laid out for that size),
     // with `clock` (already the playback time in play mode) on every camera.
     void compose(const StatusSnapshot& s, const vordel::DvrTime& clock, YuvImage& out);
+    // Every text compose() draws for `s` and `clock` on a picture of the
+    // composer's size, in drawing order.
+    std::vector<ScreenText> texts(const StatusSnapshot& s, const vordel::DvrTime& clock) const;
 
     int width() const { return m_width; }
     int height() const { return m_height; }
 
 private:
+    enum class Frame { None, Border, Inset };
     struct CameraView {
         std::uint32_t channel = 0;
         PixelRect tile;   // where the camera shows on the screen
         PixelRect scene;  // where its full picture lies (larger than tile when zoomed)
+        Frame frame = Frame::None;
+        bool noVideo = false;  // a division tile beyond the last camera
     };
 
-    void drawCamera(YuvImage& out, const CameraView& view, const StatusSnapshot& s, std::uint32_t sceneMs,
-                    const std::string& clockText);
+    // The cameras of the screen in drawing order.
+    std::vector<CameraView> cameraViews(const StatusSnapshot& s) const;
     void drawScene(YuvImage& out, const CameraView& view, const StatusSnapshot& s, std::uint32_t sceneMs);
-    void drawOverlay(YuvImage& out, const CameraView& view, const StatusSnapshot& s, const std::string& clockText);
-    void drawBanner(YuvImage& out, const StatusSnapshot& s);
+    void drawMarks(YuvImage& out, const CameraView& view, const StatusSnapshot& s) const;
+    // The camera's number, title, clock, alarm and recording marks and PTZ position.
+    void cameraTexts(const CameraView& view, const StatusSnapshot& s, const std::string& clockText,
+                     std::vector<ScreenText>& out) const;
+    // The mode banner at the top and the key lock at the bottom.
+    void bannerTexts(const StatusSnapshot& s, std::vector<ScreenText>& out) const;
     PixelRect gridTile(int index, int grid) const;
 
     int m_width;

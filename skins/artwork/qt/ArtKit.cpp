@@ -566,6 +566,46 @@ void bell(QPainter& p, const QRectF& a, const QColor& ink)
     p.drawEllipse(QPointF(cx, s.top() + s.height() * 0.84), s.width() * 0.1, s.width() * 0.1);
 }
 
+void record(QPainter& p, const QRectF& a, const QColor& ink)
+{
+    const QRectF s = square(a);
+    stroke(p, ink, std::max(1.4, s.width() * 0.08));
+    p.drawEllipse(s.adjusted(s.width() * 0.06, s.height() * 0.06, -s.width() * 0.06, -s.height() * 0.06));
+    solid(p, ink);
+    p.drawEllipse(s.center(), s.width() * 0.24, s.width() * 0.24);
+}
+
+void exit(QPainter& p, const QRectF& a, const QColor& ink)
+{
+    const QRectF s = square(a);
+    const qreal w = std::max(1.5, s.width() * 0.09);
+    stroke(p, ink, w);
+    // Three sides of a frame, open on the right, with an arrow leaving through the gap.
+    const QRectF frame = s.adjusted(w, s.height() * 0.12, -s.width() * 0.3, -s.height() * 0.12);
+    p.drawPolyline(QPolygonF({QPointF(frame.right(), frame.top() + frame.height() * 0.28), frame.topRight(),
+                              frame.topLeft(), frame.bottomLeft(), frame.bottomRight(),
+                              QPointF(frame.right(), frame.bottom() - frame.height() * 0.28)}));
+    const qreal y = s.center().y();
+    p.drawLine(QPointF(frame.left() + frame.width() * 0.35, y), QPointF(s.right() - w * 2.2, y));
+    solid(p, ink);
+    triangle(p, QPointF(s.right(), y), w * 3, w * 3.6, true);
+}
+
+void jump(QPainter& p, const QRectF& a, const QColor& ink, bool forward)
+{
+    const QRectF s = square(a);
+    const qreal w = std::max(1.5, s.width() * 0.1);
+    const QRectF ring = s.adjusted(w * 1.2, w * 1.2, -w * 1.2, -w * 1.2);
+    stroke(p, ink, w);
+    // Open at the top; the head sits on the open end in the direction of travel.
+    p.drawArc(ring, forward ? 60 * 16 : 120 * 16, forward ? -300 * 16 : 300 * 16);
+    const qreal r = ring.width() / 2;
+    const qreal angle = qDegreesToRadians(forward ? 60.0 : 120.0);
+    const QPointF end(ring.center().x() + std::cos(angle) * r, ring.center().y() - std::sin(angle) * r);
+    solid(p, ink);
+    triangle(p, QPointF(end.x() + (forward ? w * 1.6 : -w * 1.6), end.y()), w * 2.6, w * 3.2, forward);
+}
+
 void camera(QPainter& p, const QRectF& a, const QColor& ink)
 {
     const QRectF s = square(a);

@@ -92,6 +92,12 @@ void close(QPainter& p, const QRectF& a, const QColor& ink);
 void keypad(QPainter& p, const QRectF& a, const QColor& ink);
 void monitor(QPainter& p, const QRectF& a, const QColor& ink);
 void bell(QPainter& p, const QRectF& a, const QColor& ink);
+// A filled dot in a ring: recording.
+void record(QPainter& p, const QRectF& a, const QColor& ink);
+// An arrow leaving a frame: back to live.
+void exit(QPainter& p, const QRectF& a, const QColor& ink);
+// A circular arrow: a jump back (anticlockwise) or forward in time.
+void jump(QPainter& p, const QRectF& a, const QColor& ink, bool forward);
 void camera(QPainter& p, const QRectF& a, const QColor& ink);
 void link(QPainter& p, const QRectF& a, const QColor& ink, bool connected);
 void list(QPainter& p, const QRectF& a, const QColor& ink);

@@ -1,11 +1,14 @@
 // The viewer's skin pack: the layout of the view, the key panel, the
 // playback panel and the search dialog, and every picture they ask for.
+#include "skins/artwork/KeyPictures.h"
 #include "skins/artwork/qt/ArtBook.h"
 #include "skins/artwork/qt/ArtKit.h"
 
 #include <QPainterPath>
 
+#include <cstdio>
 #include <functional>
+#include <span>
 #include <vector>
 
 namespace vordel::artwork {
@@ -186,71 +189,120 @@ QImage drawPanelBackground(int width, int height, const QString& title)
     return image;
 }
 
+// ---- key faces -------------------------------------------------------------
+
+// A key's picture, drawn from the recorder meaning its face stands for.
+Content faceContent(const KeyPicture& key, qreal captionSize)
+{
+    const QString caption = QString::fromStdString(captionOf(key));
+    auto over = [&](IconFn draw) { return iconOverTextContent(std::move(draw), caption, captionSize); };
+    auto beside = [&](IconFn draw) { return iconTextContent(std::move(draw), caption, captionSize); };
+    auto only = [](IconFn draw) { return iconContent(std::move(draw), 0.14); };
+    switch (key.face) {
+    case KeyFace::Camera: return textContent(caption, 16);
+    case KeyFace::Division4:
+    case KeyFace::Division9:
+    case KeyFace::Division16: {
+        const int cells = key.face == KeyFace::Division4 ? 4 : key.face == KeyFace::Division9 ? 9 : 16;
+        return only([cells](QPainter& p, const QRectF& a, const QColor& c) { icon::division(p, a, c, cells); });
+    }
+    case KeyFace::Previous: return over([](QPainter& p, const QRectF& a, const QColor& c) { icon::chevron(p, a, c, 270); });
+    case KeyFace::Next: return over([](QPainter& p, const QRectF& a, const QColor& c) { icon::chevron(p, a, c, 90); });
+    case KeyFace::Sequence: return over(&icon::sequence);
+    case KeyFace::Pip: return over(&icon::pip);
+    case KeyFace::Zoom: return over([](QPainter& p, const QRectF& a, const QColor& c) { icon::zoom(p, a, c, true); });
+    case KeyFace::Freeze: return over(&icon::freeze);
+    case KeyFace::Exit: return over(&icon::exit);
+    case KeyFace::Record: return over(&icon::record);
+    case KeyFace::Stop: return over(&icon::stop);
+    case KeyFace::Play: return over(&icon::play);
+    case KeyFace::Forward: return only(&icon::play);
+    case KeyFace::Backward: return only(&icon::playBackward);
+    case KeyFace::Pause: return only(&icon::pause);
+    case KeyFace::Slower: return beside(&icon::slower);
+    case KeyFace::Faster: return beside(&icon::faster);
+    case KeyFace::StepBack: return only(&icon::stepBackward);
+    case KeyFace::StepForward: return only(&icon::stepForward);
+    case KeyFace::JumpBack: return beside([](QPainter& p, const QRectF& a, const QColor& c) { icon::jump(p, a, c, false); });
+    case KeyFace::JumpForward: return beside([](QPainter& p, const QRectF& a, const QColor& c) { icon::jump(p, a, c, true); });
+    case KeyFace::VideoOnOff: return over(&icon::monitor);
+    case KeyFace::ClosePanel: return iconContent(&icon::close, 0.1);
+    }
+    return textContent(caption, captionSize);
+}
+
+// The keys of a panel at their places, each with the face its table gives it.
+struct KeyPlace {
+    std::uint32_t id;
+    Rect rect;
+    ButtonStyle style = {};
+};
+
+// Empty when a place has no picture in the table or a picture has no place.
+std::vector<ButtonDesign> panelButtons(const std::vector<KeyPlace>& places, std::span<const KeyPicture> pictures,
+                                       qreal captionSize)
+{
+    std::vector<ButtonDesign> buttons;
+    for (const KeyPlace& place : places) {
+        const KeyPicture* key = findKeyPicture(place.id);
+        if (!key) {
+            std::fprintf(stderr, "skin_artwork_gen: key %u has no picture\n", place.id);
+            return {};
+        }
+        buttons.push_back({place.id, place.rect, faceContent(*key, captionSize), place.style});
+    }
+    if (buttons.size() != pictures.size()) {
+        std::fprintf(stderr, "skin_artwork_gen: %zu keys placed, %zu pictures\n", buttons.size(), pictures.size());
+        return {};
+    }
+    return buttons;
+}
+
+// ---- key panel (10002) ---------------------------------------------------
+
 std::vector<ButtonDesign> keyPanelButtons()
 {
-    ButtonStyle plain;
     ButtonStyle close;
     close.tint = theme::danger();
     close.shape = Shape::Circle;
-    std::vector<ButtonDesign> buttons;
+    std::vector<KeyPlace> places;
     for (int n = 1; n <= 16; ++n) {
         const int col = (n - 1) % 8;
         const int row = (n - 1) / 8;
-        buttons.push_back({std::uint32_t(20200 + 4 * (n - 1)), rectAt(8 + col * 40, 20 + row * 40, 36, 36),
-                           textContent(QString::number(n), 16), plain});
+        places.push_back({std::uint32_t(20200 + 4 * (n - 1)), rectAt(8 + col * 40, 20 + row * 40, 36, 36)});
     }
-    auto div = [](int cells) {
-        return iconContent([cells](QPainter& p, const QRectF& a, const QColor& c) { icon::division(p, a, c, cells); }, 0.14);
-    };
-    buttons.push_back({20264, rectAt(340, 20, 36, 36), div(4), plain});
-    buttons.push_back({20268, rectAt(380, 20, 36, 36), div(9), plain});
-    buttons.push_back({20272, rectAt(420, 20, 36, 36), div(16), plain});
-    buttons.push_back({20312, rectAt(468, 20, 28, 28), iconContent(&icon::close, 0.1), close});
-    buttons.push_back({20288, rectAt(340, 60, 36, 36), textContent(QStringLiteral("F1"), 13), plain});
-    buttons.push_back({20316, rectAt(380, 60, 36, 36), textContent(QStringLiteral("F2"), 13), plain});
-    buttons.push_back({20320, rectAt(420, 60, 36, 36), textContent(QStringLiteral("F3"), 13), plain});
-    struct Key {
-        std::uint32_t id;
-        IconFn draw;
-        QString label;
-    };
-    const Key keys[] = {
-        {20280, &icon::play, QStringLiteral("PLAY")},
-        {20284, &icon::stop, QStringLiteral("STOP")},
-        {20292, &icon::sequence, QStringLiteral("SEQ")},
-        {20296, &icon::pip, QStringLiteral("PIP")},
-        {20304, [](QPainter& p, const QRectF& a, const QColor& c) { icon::zoom(p, a, c, true); }, QStringLiteral("ZOOM")},
-        {20300, &icon::freeze, QStringLiteral("FREEZE")},
-        {20276, &icon::bell, QStringLiteral("EVENT")},
-        {20308, &icon::monitor, QStringLiteral("VIDEO")},
-    };
-    for (int i = 0; i < 8; ++i) {
-        buttons.push_back({keys[i].id, rectAt(8 + i * 60, 102, 56, 36),
-                           iconOverTextContent(keys[i].draw, keys[i].label, 8), plain});
-    }
-    return buttons;
+    places.push_back({20264, rectAt(340, 20, 36, 36)});
+    places.push_back({20268, rectAt(380, 20, 36, 36)});
+    places.push_back({20272, rectAt(420, 20, 36, 36)});
+    places.push_back({20312, rectAt(468, 20, 28, 28), close});
+    places.push_back({20288, rectAt(340, 60, 36, 36)});
+    places.push_back({20316, rectAt(380, 60, 36, 36)});
+    places.push_back({20320, rectAt(420, 60, 36, 36)});
+    const std::uint32_t bottomRow[] = {20280, 20284, 20292, 20296, 20304, 20300, 20276, 20308};
+    for (int i = 0; i < 8; ++i)
+        places.push_back({bottomRow[i], rectAt(8 + i * 60, 102, 56, 36)});
+    return panelButtons(places, keyPanelPictures(), 8);
 }
 
 // ---- playback panel (10003) ----------------------------------------------
 
 std::vector<ButtonDesign> playPanelButtons()
 {
-    ButtonStyle plain;
     ButtonStyle stop;
     stop.tint = theme::danger().darker(130);
-    auto icon = [](IconFn draw) { return iconContent(std::move(draw), 0.14); };
-    return {
-        {20400, rectAt(5, 18, 40, 28), icon(&icon::fastBackward), plain},
-        {20408, rectAt(49, 18, 40, 28), icon(&icon::pause), plain},
-        {20416, rectAt(93, 18, 40, 28), icon(&icon::fastForward), plain},
-        {20404, rectAt(5, 50, 40, 28), icon(&icon::playBackward), plain},
-        {20428, rectAt(49, 50, 40, 28), icon(&icon::stop), stop},
-        {20424, rectAt(93, 50, 40, 28), icon(&icon::play), plain},
-        {20412, rectAt(5, 82, 62, 28), icon(&icon::stepBackward), plain},
-        {20420, rectAt(71, 82, 62, 28), icon(&icon::stepForward), plain},
-        {20432, rectAt(5, 114, 62, 26), iconTextContent(&icon::slower, QStringLiteral("SLOW"), 9), plain},
-        {20436, rectAt(71, 114, 62, 26), iconTextContent(&icon::faster, QStringLiteral("FAST"), 9), plain},
-    };
+    return panelButtons({
+                            {20400, rectAt(5, 18, 40, 28)},
+                            {20416, rectAt(49, 18, 40, 28)},
+                            {20424, rectAt(93, 18, 40, 28)},
+                            {20404, rectAt(5, 50, 40, 28)},
+                            {20428, rectAt(49, 50, 40, 28), stop},
+                            {20412, rectAt(93, 50, 40, 28)},
+                            {20408, rectAt(5, 82, 62, 28)},
+                            {20420, rectAt(71, 82, 62, 28)},
+                            {20432, rectAt(5, 114, 62, 26)},
+                            {20436, rectAt(71, 114, 62, 26)},
+                        },
+                        playbackPanelPictures(), 9);
 }
 
 // ---- search dialog (10004) -----------------------------------------------
@@ -423,12 +475,14 @@ bool drawViewerPack(ArtBook& book)
     const QImage keyPanel = drawPanelBackground(kKeyPanel.width(), kKeyPanel.height(), QStringLiteral("KEY PANEL"));
     QImage keyPreview = keyPanel;
     ok &= book.packBitmap(10002, kKeyPanel, keyPanel, kViewKeys);
-    ok &= addButtons(book, keyPanel, keyPanelButtons(), keyPreview);
+    const std::vector<ButtonDesign> keyButtons = keyPanelButtons();
+    ok &= !keyButtons.empty() && addButtons(book, keyPanel, keyButtons, keyPreview);
 
     const QImage playPanel = drawPanelBackground(kPlayPanel.width(), kPlayPanel.height(), QStringLiteral("PLAYBACK"));
     QImage playPreview = playPanel;
     ok &= book.packBitmap(10003, kPlayPanel, playPanel, kViewKeys);
-    ok &= addButtons(book, playPanel, playPanelButtons(), playPreview);
+    const std::vector<ButtonDesign> playButtons = playPanelButtons();
+    ok &= !playButtons.empty() && addButtons(book, playPanel, playButtons, playPreview);
 
     const QImage searchBackground = drawSearchBackground();
     ok &= book.packBitmap(10004, kSearchDialog, searchBackground, kViewKeys);
