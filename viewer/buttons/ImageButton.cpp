@@ -139,6 +139,12 @@ void ImageButton::stopRepeat()
 {
     if (m_owner)
         m_owner->killTimer(m_id);
+    // Only the repeating button itself forgets the shared slot. Every button of
+    // a window gets the release, the repeating one included, so within one
+    // window this ends the repeat just as clearing the slot on any release
+    // would; but the slot is shared by all windows of the process (two viewers
+    // in one host), and a release in one must not orphan the other's repeat,
+    // whose timer would then tick with no button to click.
     if (g_repeating == this)
         g_repeating = nullptr;
 }

@@ -1,5 +1,7 @@
 #include "viewer/control/CToolTipListBox.h"
 
+#include "viewer/look/SkinLook.h"
+
 #include <QHideEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -14,8 +16,9 @@ CToolTipListBox::CToolTipListBox(QWidget* parent) : QListWidget(parent), m_tip(n
     setSelectionMode(QAbstractItemView::SingleSelection);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
-    setStyleSheet(QStringLiteral("QListWidget { background: black; color: white; }"
-                                 "QListWidget::item:selected { background: #1c3f74; color: white; }"));
+    // Light text on the skin's near-black field; the newest item is selected.
+    setForegroundRole(QPalette::Text);
+    setBackgroundRole(QPalette::Base);
 
     // Tracking, always shown, no prefix processing, no margins, the list's font.
     m_tip->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
@@ -26,7 +29,10 @@ CToolTipListBox::CToolTipListBox(QWidget* parent) : QListWidget(parent), m_tip(n
     m_tip->setMargin(0);
     m_tip->setMaximumWidth(32767);
     m_tip->setFont(font());
-    m_tip->setStyleSheet(QStringLiteral("QLabel { background: #ffffe1; color: black; border: 1px solid black; }"));
+    applySkinLook(m_tip);
+    m_tip->setForegroundRole(QPalette::ToolTipText);
+    m_tip->setBackgroundRole(QPalette::ToolTipBase);
+    m_tip->setAutoFillBackground(true);
 
     m_timer.setInterval(kTipTimerMs);
     connect(&m_timer, &QTimer::timeout, this, &CToolTipListBox::onTimer);

@@ -7,7 +7,7 @@ class QLabel;
 
 namespace viewer {
 
-// The status list: white text on black, and a tool tip that shows the whole
+// The status list: the skin's light text on its dark field, and a tool tip that shows the whole
 // text of an item too wide for the list at the item's top-left corner. An
 // 80 ms timer hides the tip once the pointer has left the list or the list
 // is hidden.

@@ -1,5 +1,8 @@
 #include "viewer/control/DLG_Waiting.h"
 
+#include "viewer/look/SkinLook.h"
+
+#include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -14,11 +17,19 @@ DLG_Waiting::DLG_Waiting(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::Frame
     m_text->setObjectName(QStringLiteral("WaitingText260"));
     m_text->setAlignment(Qt::AlignCenter);
     m_text->setTextFormat(Qt::PlainText);
+    QFont bold = m_text->font();
+    bold.setBold(true);
+    m_text->setFont(bold);
+    applySkinLook(this);
+    // A frameless box: a raised edge tells it from the view behind it.
+    auto* edge = new QFrame(this);
+    edge->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    auto* inner = new QVBoxLayout(edge);
+    inner->setContentsMargins(24, 18, 24, 18);
+    inner->addWidget(m_text);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 18, 24, 18);
-    layout->addWidget(m_text);
-    setStyleSheet(QStringLiteral("QDialog { background: #20262e; border: 1px solid #8a9bb0; }"
-                                 "QLabel { color: white; font-weight: bold; }"));
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(edge);
 }
 
 void DLG_Waiting::setText(const QString& text)

@@ -11,6 +11,7 @@
 #include "viewer/control/DLG_Waiting.h"
 #include "viewer/control/MediaHostRelay.h"
 #include "viewer/control/VersionText.h"
+#include "viewer/look/SkinLook.h"
 #include "viewer/media/AudioCodecContexts.h"
 #include "viewer/media/CodecApiDecoder.h"
 #include "viewer/media/DpmgApiDisplay.h"
@@ -40,6 +41,7 @@ namespace {
 namespace msg = vordel::msg;
 
 constexpr int kOsdMode = 3;
+constexpr int kStatusFontPixels = 11;
 constexpr std::array<ViewField, 4> kFields{ViewField::Address, ViewField::Port, ViewField::User,
                                            ViewField::Password};
 
@@ -52,8 +54,6 @@ QString fromMultibyte(const std::string& text)
 {
     return QString::fromStdU16String(platform::CodePage::system().toUtf16(text));
 }
-
-const QString kFieldStyle = QStringLiteral("QLineEdit { background: black; color: white; border: none; }");
 
 } // namespace
 
@@ -87,8 +87,11 @@ ZAZClientView::~ZAZClientView()
     m_statusLine.removeObserver(m_statusObserver);
 
     // Release order: drawing objects, buttons, display window, link session,
-    // buffers and timers, microphone and sound player, captions, skin pack,
-    // decoder, audio codecs, and last the link library.
+    // buffers and timers, then the media pipeline, the skin pack, the audio
+    // codecs, and last the link library. The pipeline owns the microphone, the
+    // sound player and the decoder and releases them together, so the decoder
+    // goes before the skin pack instead of after it: neither uses the other,
+    // and the order of the rest is kept.
     m_back.reset(nullptr, 0, 0);
     m_buttons.clear();
     if (m_displayCreated)
@@ -158,6 +161,8 @@ void ZAZClientView::createSession()
 
 void ZAZClientView::layoutWidgets()
 {
+    // The fields and the status list take the skin's colours from the view.
+    applySkinLook(this);
     createButtons();
     m_fields[fieldIndex(ViewField::Address)] = makeEdit(layout::kAddress, 100, QStringLiteral("Address201"));
     m_fields[fieldIndex(ViewField::Port)] = makeEdit(layout::kPort, 5, QStringLiteral("Port202"));
@@ -168,6 +173,10 @@ void ZAZClientView::layoutWidgets()
     const platform::Rect listRect = layoutRect(layout::kStatusList);
     m_statusList = new CToolTipListBox(this);
     m_statusList->setGeometry(listRect.left, listRect.top, listRect.width(), listRect.height());
+    // A compact face, so that the usual status texts fit the list's width.
+    QFont listFont = m_statusList->font();
+    listFont.setPixelSize(kStatusFontPixels);
+    m_statusList->setFont(listFont);
     m_statusList->installEventFilter(this);
 
     m_ptzChannel = makeEdit(layout::kPtzChannel, 2, QStringLiteral("PtzChannel206"));
@@ -186,7 +195,10 @@ QLineEdit* ZAZClientView::makeEdit(std::uint32_t rectId, int maxLength, const QS
     edit->setGeometry(rect.left, rect.top, rect.width(), rect.height());
     edit->setMaxLength(maxLength);
     edit->setFrame(false);
-    edit->setStyleSheet(kFieldStyle);
+    // A frameless edit paints no field of its own: fill it with the skin's
+    // field colour so its text never depends on the picture behind it.
+    edit->setBackgroundRole(QPalette::Base);
+    edit->setAutoFillBackground(true);
     edit->installEventFilter(this);
     return edit;
 }

@@ -1,5 +1,7 @@
 #include "viewer/searchdialog/SearchWaitDialog.h"
 
+#include "viewer/look/SkinLook.h"
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -11,6 +13,7 @@ SearchWaitDialog::SearchWaitDialog(QWidget* owner)
     , m_text(new QLabel(this))
 {
     setObjectName(QStringLiteral("waitDialog"));
+    applySkinLook(this);
     m_text->setObjectName(QStringLiteral("waitText"));
     m_text->setAlignment(Qt::AlignCenter);
     auto* layout = new QVBoxLayout(this);

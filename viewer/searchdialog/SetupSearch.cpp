@@ -4,6 +4,7 @@
 #include "linkapi/BLDAPI.h"
 #include "platform/qt/QtWindow.h"
 #include "viewer/buttons/ImageButton.h"
+#include "viewer/look/SkinLook.h"
 #include "viewer/panels/SkinScreen.h"
 #include "viewer/search/EventListRows.h"
 #include "viewer/search/EventPaging.h"
@@ -106,6 +107,7 @@ SetupSearch::SetupSearch(QWidget* view, SearchDialogHost& host, EventManager& ev
     , m_last(last)
 {
     setObjectName(QStringLiteral("SetupSearch"));
+    applySkinLook(this);
     setModal(true);
     setMouseTracking(true);
     m_window->setHandler([this](const platform::Message& message) { return onMessage(message); });
@@ -197,6 +199,11 @@ void SetupSearch::createControls()
     m_sliderPosition = new QLabel(QStringLiteral("0"), this);
     m_sliderPosition->setObjectName(QStringLiteral("sliderPosition"));
     m_sliderPosition->setGeometry(qRectOf(30116));
+    // Drawn on a field of its own, not on the dialog's picture.
+    m_sliderPosition->setAlignment(Qt::AlignCenter);
+    m_sliderPosition->setForegroundRole(QPalette::Text);
+    m_sliderPosition->setBackgroundRole(QPalette::Base);
+    m_sliderPosition->setAutoFillBackground(true);
 
     m_slider = new CBitmapSlider(kSliderId, this);
     m_slider->setObjectName(QStringLiteral("slider"));

@@ -20,6 +20,8 @@ const QColor kSundayColour(255, 0, 0);
 const QColor kSaturdayColour(64, 128, 255);
 const QColor kWeekdayColour(255, 255, 255);
 const QColor kGridColour(64, 64, 64);
+const QColor kBackgroundColour(0, 0, 0);
+constexpr int kNameGap = 2;  // pixels left free on each side of a weekday name
 
 QRect toQRect(const platform::Rect& r)
 {
@@ -88,6 +90,16 @@ QString CStaticCalendar::titleText() const
                        : QString::asprintf("  %d  /  %d  ", m_month, m_year);
 }
 
+std::vector<QColor> CStaticCalendar::textColours()
+{
+    return {kDayColour, kMarkedColour, kSelectedColour, kTitleColour, kSundayColour, kSaturdayColour, kWeekdayColour};
+}
+
+QColor CStaticCalendar::backgroundColour()
+{
+    return kBackgroundColour;
+}
+
 QImage CStaticCalendar::render() const
 {
     QImage image(size(), QImage::Format_RGB32);
@@ -109,17 +121,27 @@ void CStaticCalendar::rebuild()
     m_layout = calendar::layoutFor(w, h);
     m_offscreen = QImage(size(), QImage::Format_RGB32);
     m_background = QImage(size(), QImage::Format_RGB32);
-    m_background.fill(Qt::black);
+    m_background.fill(kBackgroundColour);
     if (w <= 0 || h <= 0) {
         return;
     }
     QPainter painter(&m_background);
-    // The weekday names are part of the background artwork: a smaller face fits
-    // three letters into a seventh of the width.
-    QFont nameFont = m_font;
-    nameFont.setPixelSize(std::max(1, std::min(10, m_layout.cellWidth * 2 / 5)));
-    painter.setFont(nameFont);
+    // The weekday names are part of the background artwork: the largest face
+    // up to 10 pixels that leaves a gap on both sides of every name, so that
+    // neighbouring names never run together.
     static const char* const kNames[calendar::kColumns] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
+    QFont nameFont = m_font;
+    nameFont.setWeight(QFont::Normal);
+    for (int pixels = 10; pixels > 5; --pixels) {
+        nameFont.setPixelSize(pixels);
+        const QFontMetrics metrics(nameFont);
+        int widest = 0;
+        for (const char* name : kNames)
+            widest = std::max(widest, metrics.horizontalAdvance(QString::fromLatin1(name)));
+        if (widest <= m_layout.cellWidth - 2 * kNameGap)
+            break;
+    }
+    painter.setFont(nameFont);
     const int rowTop = m_layout.title.bottom;
     for (int column = 0; column < calendar::kColumns; ++column) {
         const QRect cell(column * m_layout.cellWidth, rowTop, m_layout.cellWidth, m_layout.grid.top - rowTop);

@@ -2,6 +2,7 @@
 
 #include "viewer/searchwidgets/CalendarMath.h"
 
+#include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QWidget>
@@ -9,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace viewer {
 
@@ -65,6 +67,11 @@ public:
 
     // Renders the current state as shown on the screen.
     QImage render() const;
+
+    // Every colour the calendar writes text in (days, marked and selected
+    // days, title, arrows, weekday names), and the black it writes them on.
+    static std::vector<QColor> textColours();
+    static QColor backgroundColour();
 
 signals:
     void monthChanged();  // UM_CALENDAR_MONTH

@@ -1,5 +1,6 @@
 #include "viewer/setupsheet/Setup.h"
 
+#include "viewer/look/SkinLook.h"
 #include "viewer/setupsheet/SetupAudio.h"
 #include "viewer/setupsheet/SetupSheetHost.h"
 #include "viewer/setupsheet/SetupZAZ.h"
@@ -17,11 +18,16 @@ Setup::Setup(SetupSheetHost& host, QWidget* owner)
     , m_audio(new SetupAudio(host, m_tabs))
 {
     setObjectName(QStringLiteral("Setup"));
+    applySkinLook(this);
     setModal(false);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(m_host.caption("SETUP", "SETUP"));
 
     m_tabs->setObjectName(QStringLiteral("setupTabs"));
+    // The style draws the tab pane in a shade of its own; the pages fill
+    // themselves with the window colour their texts are chosen for.
+    m_stream->setAutoFillBackground(true);
+    m_audio->setAutoFillBackground(true);
     m_tabs->addTab(m_stream, m_host.caption("SETUP", "STREAM"));
     m_tabs->addTab(m_audio, m_host.caption("SETUP", "TWO WAY AUDIO"));
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) { onCurrentPageChanged(index); });

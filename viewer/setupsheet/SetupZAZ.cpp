@@ -85,8 +85,10 @@ QString SetupZAZ::caption(std::string_view key) const
 
 void SetupZAZ::applyStreamSettings(std::uint32_t quality, std::uint32_t frameRate, std::uint32_t type)
 {
-    // The type indexes the preset table and the custom indexes select list
-    // entries: values outside them would leave the page showing nothing sensible.
+    // The type picks a row of the preset table and a radio button, and a
+    // custom reply's indexes pick list entries. A reply outside them (type 4
+    // and up, or a custom index past its list) would read past the table, so it
+    // changes nothing: the page keeps what it showed and the sheet still opens.
     if (type >= kStreamTypeCount)
         return;
     if (type == 0 && (quality >= kQualityCount || frameRate >= kFrameRateCount))

@@ -1,5 +1,6 @@
 // The viewer's skin pack: the layout of the view, the key panel, the
 // playback panel and the search dialog, and every picture they ask for.
+#include "libs/BitmapPackLib/WidgetColours.h"
 #include "skins/artwork/KeyPictures.h"
 #include "skins/artwork/qt/ArtBook.h"
 #include "skins/artwork/qt/ArtKit.h"
@@ -7,6 +8,7 @@
 #include <QPainterPath>
 
 #include <cstdio>
+#include <array>
 #include <functional>
 #include <span>
 #include <vector>
@@ -46,14 +48,23 @@ struct ButtonDesign {
 // ---- view (10001) --------------------------------------------------------
 
 namespace view {
-constexpr Rect kAddress{694, 84, 866, 106};
-constexpr Rect kPort{694, 126, 770, 148};
-constexpr Rect kUser{694, 168, 866, 190};
-constexpr Rect kPassword{694, 210, 866, 232};
-constexpr Rect kStatus{10, 508, 682, 648};
+// The right column holds the connection, the view's keys, PTZ and the status
+// list; the band below the video is kept for the key and playback panels,
+// which a type 3 recorder pins there, so they never cover the status list.
+constexpr int kColumnLeft = 694;
+constexpr int kColumnRight = 866;
+constexpr Rect kAddress{694, 78, 866, 98};
+constexpr Rect kPort{694, 116, 744, 136};
+constexpr Rect kUser{752, 116, 866, 136};
+constexpr Rect kPassword{694, 154, 866, 174};
+constexpr Rect kStatus{694, 448, 866, 648};
 constexpr Rect kVideo{10, 50, 682, 498};
-constexpr Rect kPtzChannel{810, 390, 840, 414};
+constexpr Rect kPtzChannel{810, 304, 840, 328};
 constexpr Rect kVersion{560, 10, 820, 34};
+constexpr int kPadLeft = 694;
+constexpr int kPadTop = 334;
+constexpr int kPadCell = 28;
+constexpr int kPadStep = 31;
 } // namespace view
 
 std::vector<ButtonDesign> viewButtons()
@@ -69,23 +80,22 @@ std::vector<ButtonDesign> viewButtons()
     auto arrow = [](qreal degrees) {
         return iconContent([degrees](QPainter& p, const QRectF& a, const QColor& ink) { icon::arrow(p, a, ink, degrees); }, 0.16);
     };
-    const int padLeft = 722;
-    const int padTop = 426;
-    const int cell = 36;
-    const int step = 40;
-    auto pad = [&](int col, int row) { return rectAt(padLeft + col * step, padTop + row * step, cell, cell); };
+    auto pad = [](int col, int row) {
+        return rectAt(view::kPadLeft + col * view::kPadStep, view::kPadTop + row * view::kPadStep, view::kPadCell,
+                      view::kPadCell);
+    };
     return {
-        {20000, rectAt(694, 242, 84, 28), iconTextContent(&icon::network, QStringLiteral("CONNECT"), 10), connect},
-        {20004, rectAt(782, 242, 84, 28), iconTextContent([](QPainter& p, const QRectF& a, const QColor& c) { icon::link(p, a, c, false); }, QStringLiteral("DISCONNECT"), 10), plain},
+        {20000, rectAt(694, 180, 84, 24), iconTextContent(&icon::network, QStringLiteral("CONNECT"), 10), connect},
+        {20004, rectAt(782, 180, 84, 24), iconTextContent([](QPainter& p, const QRectF& a, const QColor& c) { icon::link(p, a, c, false); }, QStringLiteral("DISCONNECT"), 10), plain},
         {20008, rectAt(838, 6, 30, 30), iconContent(&icon::close, 0.12), danger},
-        {20012, rectAt(694, 302, 84, 28), iconTextContent(&icon::keypad, QStringLiteral("KEYS"), 11), plain},
-        {20016, rectAt(782, 302, 84, 28), iconTextContent(&icon::setup, QStringLiteral("SETUP"), 11), plain},
-        {20020, rectAt(694, 556, 40, 28), iconContent([](QPainter& p, const QRectF& a, const QColor& c) { icon::zoom(p, a, c, true); }, 0.08), plain},
-        {20024, rectAt(738, 556, 40, 28), iconContent([](QPainter& p, const QRectF& a, const QColor& c) { icon::zoom(p, a, c, false); }, 0.08), plain},
-        {20028, rectAt(782, 388, 26, 28), iconContent([](QPainter& p, const QRectF& a, const QColor& c) { icon::chevron(p, a, c, 270); }, 0.12), plain},
-        {20032, rectAt(842, 388, 24, 28), iconContent([](QPainter& p, const QRectF& a, const QColor& c) { icon::chevron(p, a, c, 90); }, 0.12), plain},
-        {20036, rectAt(782, 556, 40, 28), iconContent([](QPainter& p, const QRectF& a, const QColor& c) { icon::focus(p, a, c, true); }, 0.08), plain},
-        {20040, rectAt(826, 556, 40, 28), iconContent([](QPainter& p, const QRectF& a, const QColor& c) { icon::focus(p, a, c, false); }, 0.08), plain},
+        {20012, rectAt(694, 228, 84, 24), iconTextContent(&icon::keypad, QStringLiteral("KEYS"), 11), plain},
+        {20016, rectAt(782, 228, 84, 24), iconTextContent(&icon::setup, QStringLiteral("SETUP"), 11), plain},
+        {20020, rectAt(792, 338, 36, 24), iconContent([](QPainter& p, const QRectF& a, const QColor& c) { icon::zoom(p, a, c, true); }, 0.08), plain},
+        {20024, rectAt(830, 338, 36, 24), iconContent([](QPainter& p, const QRectF& a, const QColor& c) { icon::zoom(p, a, c, false); }, 0.08), plain},
+        {20028, rectAt(782, 304, 24, 24), iconContent([](QPainter& p, const QRectF& a, const QColor& c) { icon::chevron(p, a, c, 270); }, 0.12), plain},
+        {20032, rectAt(844, 304, 22, 24), iconContent([](QPainter& p, const QRectF& a, const QColor& c) { icon::chevron(p, a, c, 90); }, 0.12), plain},
+        {20036, rectAt(792, 382, 36, 24), iconContent([](QPainter& p, const QRectF& a, const QColor& c) { icon::focus(p, a, c, true); }, 0.08), plain},
+        {20040, rectAt(830, 382, 36, 24), iconContent([](QPainter& p, const QRectF& a, const QColor& c) { icon::focus(p, a, c, false); }, 0.08), plain},
         {20044, pad(1, 0), arrow(0), round},
         {20048, pad(2, 0), arrow(45), round},
         {20052, pad(2, 1), arrow(90), round},
@@ -94,9 +104,9 @@ std::vector<ButtonDesign> viewButtons()
         {20064, pad(0, 2), arrow(225), round},
         {20068, pad(0, 1), arrow(270), round},
         {20072, pad(0, 0), arrow(315), round},
-        {20076, rectAt(694, 334, 84, 28), iconTextContent(&icon::talk, QStringLiteral("TALK"), 11), plain},
-        {20080, rectAt(782, 334, 84, 28), iconTextContent(&icon::search, QStringLiteral("SEARCH"), 11), plain},
-        {20084, rectAt(694, 388, 84, 28), iconTextContent(&icon::camera, QStringLiteral("PTZ"), 11), plain},
+        {20076, rectAt(694, 256, 84, 24), iconTextContent(&icon::talk, QStringLiteral("TALK"), 11), plain},
+        {20080, rectAt(782, 256, 84, 24), iconTextContent(&icon::search, QStringLiteral("SEARCH"), 11), plain},
+        {20084, rectAt(694, 304, 84, 24), iconTextContent(&icon::camera, QStringLiteral("PTZ"), 11), plain},
     };
 }
 
@@ -104,7 +114,7 @@ void fieldLabel(QPainter& p, const Rect& field, const QString& text)
 {
     p.setFont(font(10));
     p.setPen(theme::dimText());
-    p.drawText(QRectF(field.left, field.top - 16, 172, 14), Qt::AlignLeft | Qt::AlignVCenter, text);
+    p.drawText(QRectF(field.left, field.top - 14, field.width(), 12), Qt::AlignLeft | Qt::AlignVCenter, text);
 }
 
 QImage drawViewBackground()
@@ -138,39 +148,46 @@ QImage drawViewBackground()
     p.setPen(QColor(0x3A, 0x48, 0x58));
     p.drawText(toQRect(view::kVideo), Qt::AlignCenter, QStringLiteral("NO VIDEO"));
 
-    // Status list.
-    fillWell(p, toQRect(view::kStatus), 3);
+    // The tray under the video where the key and playback panels open.
+    const QRectF tray(kKeyPanel.left, kKeyPanel.top, kPlayPanel.right - kKeyPanel.left, kKeyPanel.height() - 4);
+    p.setPen(QPen(theme::panelEdge(), 1, Qt::DashLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(tray.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    p.setFont(font(11, false));
+    p.setPen(theme::dimText());
+    p.drawText(tray, Qt::AlignCenter, QStringLiteral("KEYS OPENS THE RECORDER'S KEY PANEL HERE"));
 
     // Right column.
-    fillPanel(p, QRectF(686, 46, 186, 604), 6);
-    drawSectionTitle(p, QRectF(694, 50, 172, 16), QStringLiteral("CONNECTION"));
+    fillPanel(p, QRectF(686, 46, 186, 606), 6);
+    const qreal columnWidth = view::kColumnRight - view::kColumnLeft;
+    drawSectionTitle(p, QRectF(view::kColumnLeft, 48, columnWidth, 14), QStringLiteral("CONNECTION"));
     fieldLabel(p, view::kAddress, QStringLiteral("ADDRESS"));
     fieldLabel(p, view::kPort, QStringLiteral("PORT"));
     fieldLabel(p, view::kUser, QStringLiteral("USER ID"));
     fieldLabel(p, view::kPassword, QStringLiteral("PASSWORD"));
     for (const Rect& field : {view::kAddress, view::kPort, view::kUser, view::kPassword})
         fillWell(p, toQRect(field), 3);
-    drawSectionTitle(p, QRectF(694, 280, 172, 16), QStringLiteral("CONTROL"));
-    drawSectionTitle(p, QRectF(694, 368, 172, 16), QStringLiteral("PTZ"));
+    drawSectionTitle(p, QRectF(view::kColumnLeft, 210, columnWidth, 14), QStringLiteral("CONTROL"));
+    drawSectionTitle(p, QRectF(view::kColumnLeft, 286, columnWidth, 14), QStringLiteral("PTZ"));
     fillWell(p, toQRect(view::kPtzChannel), 3);
     // Hub of the direction pad.
+    const QRectF hub(view::kPadLeft + view::kPadStep, view::kPadTop + view::kPadStep, view::kPadCell, view::kPadCell);
     p.setPen(QPen(theme::panelEdge(), 1));
     p.setBrush(theme::well());
-    p.drawEllipse(QRectF(766, 470, 28, 28));
+    p.drawEllipse(hub);
     p.setBrush(theme::accent().darker(170));
     p.setPen(Qt::NoPen);
-    p.drawEllipse(QRectF(774, 478, 12, 12));
+    p.drawEllipse(hub.center(), 6, 6);
     p.setFont(font(9));
     p.setPen(theme::dimText());
-    p.drawText(QRectF(694, 588, 84, 14), Qt::AlignCenter, QStringLiteral("ZOOM"));
-    p.drawText(QRectF(782, 588, 84, 14), Qt::AlignCenter, QStringLiteral("FOCUS"));
-    p.setFont(font(10));
-    p.setPen(QColor(0x3E, 0x4D, 0x5E));
-    p.drawText(QRectF(694, 616, 172, 24), Qt::AlignCenter, QStringLiteral("VORDEL NETWORK DVR"));
+    p.drawText(QRectF(792, 364, 74, 14), Qt::AlignCenter, QStringLiteral("ZOOM"));
+    p.drawText(QRectF(792, 408, 74, 14), Qt::AlignCenter, QStringLiteral("FOCUS"));
+    drawSectionTitle(p, QRectF(view::kColumnLeft, 430, columnWidth, 14), QStringLiteral("STATUS"));
+    fillWell(p, toQRect(view::kStatus), 3);
     return image;
 }
 
-// ---- key panel (10002) ---------------------------------------------------
+// ---- panel backgrounds (10002, 10003) ----------------------------------
 
 QImage drawPanelBackground(int width, int height, const QString& title)
 {
@@ -310,10 +327,13 @@ std::vector<ButtonDesign> playPanelButtons()
 namespace search {
 constexpr Rect kFirst{20, 62, 310, 86};
 constexpr Rect kLast{330, 62, 620, 86};
-constexpr Rect kCombos[6] = {{40, 184, 120, 208}, {132, 184, 192, 208}, {204, 184, 264, 208},
+// The time-search labels are drawn on the background at the combos' left
+// edges: the calendar (30-205) and the event list cover them in the event
+// mode, so no label may start in the gap between the two.
+constexpr Rect kCombos[6] = {{40, 184, 120, 208}, {132, 184, 192, 208}, {212, 184, 272, 208},
                              {296, 184, 356, 208}, {368, 184, 428, 208}, {440, 184, 500, 208}};
 constexpr Rect kPosition{532, 264, 592, 288};
-constexpr Rect kEventList{216, 150, 610, 378};
+constexpr Rect kEventList{208, 150, 610, 378};
 constexpr Rect kPage{450, 386, 500, 410};
 constexpr Rect kPageCount{504, 386, 552, 410};
 constexpr Rect kCalendar{30, 150, 205, 345};
@@ -360,6 +380,7 @@ QImage drawSearchBackground()
     for (int i = 0; i < 6; ++i)
         p.drawText(QRectF(search::kCombos[i].left, 166, 80, 16), Qt::AlignLeft | Qt::AlignVCenter, names[i]);
     p.drawText(QRectF(kSlider.left, 244, 300, 16), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("RECORDED RANGE"));
+    fillWell(p, toQRect(search::kPosition));
     p.setFont(font(9, false));
     p.drawText(QRectF(kSlider.left, 294, 60, 14), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("FIRST"));
     p.drawText(QRectF(kSlider.right - 60, 294, 60, 14), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("LAST"));
@@ -443,6 +464,38 @@ std::vector<ButtonDesign> searchButtons()
     };
 }
 
+// ---- widget colours (10007) -----------------------------------------------
+
+// The colours of the viewer's standard widgets, one pixel each, in the order
+// of skinpack::WidgetColour: dark faces and light text like the pictures.
+QImage drawWidgetColours(std::vector<std::uint32_t>& exact)
+{
+    using skinpack::WidgetColour;
+    std::array<QColor, skinpack::kWidgetColourCount> colours;
+    auto set = [&](WidgetColour role, const QColor& colour) { colours[static_cast<std::size_t>(role)] = colour; };
+    set(WidgetColour::Window, theme::panel());
+    set(WidgetColour::WindowText, theme::text());
+    set(WidgetColour::Base, theme::well());
+    set(WidgetColour::AlternateBase, QColor(0x0E, 0x14, 0x1B));
+    set(WidgetColour::Text, theme::text());
+    set(WidgetColour::Button, QColor(0x2C, 0x39, 0x49));
+    set(WidgetColour::ButtonText, theme::text());
+    set(WidgetColour::Highlight, QColor(0x1F, 0x6F, 0xA8));
+    set(WidgetColour::HighlightedText, QColor(Qt::white));
+    set(WidgetColour::DisabledText, QColor(0x8B, 0x98, 0xA8));
+    set(WidgetColour::DisabledButton, QColor(0x1C, 0x22, 0x2A));
+    set(WidgetColour::ToolTipBase, QColor(0x24, 0x2E, 0x3A));
+    set(WidgetColour::ToolTipText, theme::text());
+    set(WidgetColour::Frame, QColor(0x44, 0x57, 0x6D));
+    set(WidgetColour::Accent, theme::accent());
+    QImage row(skinpack::kWidgetColourCount, 1, QImage::Format_RGB32);
+    for (int i = 0; i < skinpack::kWidgetColourCount; ++i) {
+        row.setPixel(i, 0, colours[static_cast<std::size_t>(i)].rgb());
+        exact.push_back(colours[static_cast<std::size_t>(i)].rgb() & 0xFFFFFFu);
+    }
+    return row;
+}
+
 // Packs the buttons and paints their normal pictures onto `preview`.
 bool addButtons(ArtBook& book, const QImage& background, const std::vector<ButtonDesign>& buttons, QImage& preview)
 {
@@ -497,6 +550,9 @@ bool drawViewerPack(ArtBook& book)
         thumb[i] = drawThumb(kStates[i]);
     composeSlider(searchPreview, channel, channelLeft, thumb[0]);
     ok &= book.packButton(20616, kThumb, thumb, {kThumbKey & 0xFFFFFFu, 0x0000FF});
+    std::vector<std::uint32_t> exactColours;
+    const QImage colours = drawWidgetColours(exactColours);
+    ok &= book.packBitmap(skinpack::kWidgetColoursId, Rect{0, 0, skinpack::kWidgetColourCount, 1}, colours, exactColours);
     const Rect searchRects[] = {search::kFirst, search::kLast, search::kCombos[0], search::kCombos[1],
                                 search::kCombos[2], search::kCombos[3], search::kCombos[4], search::kCombos[5],
                                 search::kPosition, search::kEventList, search::kPage, search::kPageCount,

@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -215,6 +216,37 @@ private slots:
         f.calendar.setYearMonth(2009, 3);
         image = f.calendar.render();
         QCOMPARE(countColour(image, f.cellOfDay(10), kSelected), 0);
+    }
+
+    // Each weekday name stands inside its own column with a gap on both sides,
+    // so that "SUN", "MON", ... never run together.
+    void weekdayNamesStandApart()
+    {
+        CalendarFixture f;
+        const QImage image = f.calendar.render();
+        const viewer::calendar::Layout& l = f.calendar.layout();
+        for (int column = 0; column < viewer::calendar::kColumns; ++column) {
+            int left = image.width();
+            int right = -1;
+            for (int y = l.title.bottom; y < l.grid.top; ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const bool ink = (image.pixel(x, y) & 0xFFFFFFu) != 0;
+                    if (ink && x / l.cellWidth == column) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+                }
+            }
+            const int cellLeft = column * l.cellWidth;
+            QVERIFY2(right >= 0, qPrintable(QStringLiteral("no name in column %1").arg(column)));
+            QVERIFY2(left >= cellLeft + 2 && right < cellLeft + l.cellWidth - 2,
+                     qPrintable(QStringLiteral("column %1: name from %2 to %3, cell %4 to %5")
+                                    .arg(column)
+                                    .arg(left)
+                                    .arg(right)
+                                    .arg(cellLeft)
+                                    .arg(cellLeft + l.cellWidth - 1)));
+        }
     }
 
     void titleOrderFollowsTheLocale()
