@@ -93,6 +93,12 @@ std::string printableTitle(const std::string& raw)
     return out;
 }
 
+void drawTexts(YuvImage& out, const std::vector<ScreenText>& texts)
+{
+    for (const ScreenText& t : texts)
+        BitmapFont::draw(out, t.clip, t.x, t.y, t.text, t.scale);
+}
+
 } // namespace
 
 ScreenComposer::ScreenComposer(const VideoOptions& options)
@@ -169,8 +175,7 @@ void ScreenComposer::compose(const StatusSnapshot& s, const vordel::DvrTime& clo
             drawMarks(out, view, s);
             texts.clear();
             cameraTexts(view, s, clockLine, texts);
-            for (const ScreenText& t : texts)
-                BitmapFont::draw(out, t.clip, t.x, t.y, t.text, t.scale);
+            drawTexts(out, texts);
         }
         if (view.frame == Frame::Border)
             out.outline(view.tile, screen, 2, kBorder);
@@ -179,8 +184,7 @@ void ScreenComposer::compose(const StatusSnapshot& s, const vordel::DvrTime& clo
     }
     texts.clear();
     bannerTexts(s, texts);
-    for (const ScreenText& t : texts)
-        BitmapFont::draw(out, t.clip, t.x, t.y, t.text, t.scale);
+    drawTexts(out, texts);
 }
 
 std::vector<ScreenText> ScreenComposer::texts(const StatusSnapshot& s, const vordel::DvrTime& clock) const

@@ -1,4 +1,5 @@
 #include "KeyReaction.h"
+#include "TestTimes.h"
 
 #include "dvrsim/video/CivilTime.h"
 #include "dvrsim/video/RecorderScreen.h"
@@ -25,12 +26,7 @@ using Probe = std::function<std::optional<std::string>(std::uint16_t code)>;
 
 vordel::DvrTime liveClock()
 {
-    vordel::DvrTime t;
-    t.year = 2026;
-    t.month = 5;
-    t.day = 6;
-    t.hour = 10;
-    return t;
+    return dvrTimeAt(2026, 5, 6, 10);
 }
 
 std::int64_t liveClockMs()

@@ -7,21 +7,12 @@
 #include "common/ByteReader.h"
 #include "dvrsim/video/CivilTime.h"
 #include "dvrsim/video/RecorderScreen.h"
+#include "TestTimes.h"
 
 namespace dvrsim {
 namespace {
 
-vordel::DvrTime makeTime(int y, int mo, int d, int h, int mi, int s)
-{
-    vordel::DvrTime t;
-    t.year = static_cast<std::uint16_t>(y);
-    t.month = static_cast<std::uint8_t>(mo);
-    t.day = static_cast<std::uint8_t>(d);
-    t.hour = static_cast<std::uint8_t>(h);
-    t.minute = static_cast<std::uint8_t>(mi);
-    t.second = static_cast<std::uint8_t>(s);
-    return t;
-}
+const auto makeTime = test::dvrTimeAt;
 
 const vordel::DvrTime kLiveClock = makeTime(2026, 12, 12, 13, 0, 0);
 

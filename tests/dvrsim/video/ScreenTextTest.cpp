@@ -11,21 +11,12 @@
 
 #include "dvrsim/video/BitmapFont.h"
 #include "dvrsim/video/ScreenComposer.h"
+#include "TestTimes.h"
 
 namespace dvrsim {
 namespace {
 
-vordel::DvrTime clockAt(int year, int month, int day, int hour, int minute, int second)
-{
-    vordel::DvrTime t;
-    t.year = static_cast<std::uint16_t>(year);
-    t.month = static_cast<std::uint8_t>(month);
-    t.day = static_cast<std::uint8_t>(day);
-    t.hour = static_cast<std::uint8_t>(hour);
-    t.minute = static_cast<std::uint8_t>(minute);
-    t.second = static_cast<std::uint8_t>(second);
-    return t;
-}
+const auto clockAt = test::dvrTimeAt;
 
 // The characters of `texts` that the font has no glyph for, with the text they are in.
 std::vector<std::string> missingGlyphs(const std::vector<ScreenText>& texts)

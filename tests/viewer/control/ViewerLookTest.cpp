@@ -215,16 +215,6 @@ QStringList overlappingControls(QWidget& parent)
     return faults;
 }
 
-vordel::DvrTime dvrTime(int year, int month, int day, int hour)
-{
-    vordel::DvrTime t;
-    t.year = static_cast<std::uint16_t>(year);
-    t.month = static_cast<std::uint8_t>(month);
-    t.day = static_cast<std::uint8_t>(day);
-    t.hour = static_cast<std::uint8_t>(hour);
-    return t;
-}
-
 } // namespace
 
 class ViewerLookTest : public QObject {
@@ -265,7 +255,8 @@ private:
                 dialog->reject();
             }
         });
-        view().runSearchDialog(dvrTime(2026, 5, 1, 8), dvrTime(2026, 5, 6, 18));
+        // Recorded from 1 May 2026 08:00 to 6 May 2026 18:00 (day, month, year, reserved, s, min, h).
+        view().runSearchDialog(vordel::DvrTime{1, 5, 2026, 0, 0, 0, 8}, vordel::DvrTime{6, 5, 2026, 0, 0, 0, 18});
         QVERIFY2(ran, "the search dialog did not open");
     }
 
