@@ -298,7 +298,7 @@ private slots:
         const QRect line = item & viewport;
         const QRect onView(list->viewport()->mapTo(&view(), line.topLeft()), line.size());
         const QImage listAlone = list->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        QCOMPARE(screen.copy(onView), listAlone.copy(line));
+        QVERIFY2(screen.copy(onView) == listAlone.copy(line), "something covers the last line of the status list");
     }
 
     // Every text of the view, its panels and dialogs (search dialog with its
