@@ -119,9 +119,7 @@ void SmokeCheck::poll()
 void SmokeCheck::finish(int code, const QString& message)
 {
     m_timer.stop();
-    m_exitCode = code;
-    m_message = message;
-    emit finished(code);
+    SmokeRun::finish(code, message);
 }
 
 } // namespace zazviewer
