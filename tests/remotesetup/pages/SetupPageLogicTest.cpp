@@ -1,7 +1,6 @@
 // The page contract over a real worker and a scripted link: fill, the
 // modified flag, UPDATE and what the operator is told, and the apply tracker.
-#include "../FakeSetupLink.h"
-#include "../RecorderMessages.h"
+#include "WorkerSession.h"
 
 #include "remotesetup/pages/ApplyTracker.h"
 #include "remotesetup/pages/MenuPageLogic.h"
@@ -18,66 +17,14 @@
 
 using namespace vordel::remotesetup;
 using vordel::remotesetup::test::FakeSetupLink;
-namespace rt = vordel::remotesetup::test;
+using vordel::remotesetup::test::kBuzzerOffset;
+using vordel::remotesetup::test::WorkerSession;
 
 namespace {
 
 using BuzzerLogic = MenuPageLogic<BuzzerPageData, &CWork::readBuzzer, &CWork::writeBuzzer>;
 using RecordConfigLogic =
     MenuPageLogic<RecordConfigPageData, &CWork::readRecordConfig, &CWork::writeRecordConfig, 2>;
-
-constexpr std::size_t kBuzzerOffset = 22;  // in SystemSetup (section 15)
-
-// A logged-in worker over a scripted link, as the setup window gives it to its pages.
-class WorkerSession final : public PageSession {
-public:
-    WorkerSession()
-    {
-        for (const MenuSection& section : kMenuSections)
-            script->sections[section.number] = std::vector<std::uint8_t>(section.size, 0);
-        script->sections[SECTION_SYSTEM][kBuzzerOffset] = 1;  // key beep on
-        script->sections[SECTION_SYSTEM][kBuzzerOffset + 3] = 1;  // motion on
-    }
-
-    void logIn()
-    {
-        CWorkConfig config;
-        config.trace = [](std::string_view) {};
-        config.applyObserver = [this](std::uint32_t result) { tracker.onApplyResult(result); };
-        work = std::make_unique<CWork>(window, &main, SessionRecord("dvr", 50000, "admin", "1234"),
-                                       std::make_unique<FakeSetupLink>(script), config);
-        work->connect();
-        rt::postAcceptingRecorder(window);
-        window.pump();
-        work->readMenuInformation();
-    }
-
-    // The recorder answers the oldest apply notice.
-    void answer(std::uint32_t result)
-    {
-        rt::postPacket(window, PACKET_APPLY, rt::u32Payload(result));
-        window.pump();
-    }
-
-    void end()
-    {
-        work.reset();
-        tracker.sessionEnded();
-    }
-
-    CWork* loggedInWorker() override
-    {
-        return work && work->state() == SetupSessionState::LoggedIn ? work.get() : nullptr;
-    }
-    SessionFacts facts() const override { return {16, 2, 0}; }
-    ApplyTracker& applyTracker() override { return tracker; }
-
-    platform::TestWindow window;
-    platform::TestWindow main;
-    std::shared_ptr<FakeSetupLink::Script> script = std::make_shared<FakeSetupLink::Script>();
-    std::unique_ptr<CWork> work;
-    ApplyTracker tracker;
-};
 
 class SetupPageLogicTest : public ::testing::Test {
 public:

@@ -309,6 +309,7 @@ TEST_P(SetupAttemptFails, ShowsTheConnectionErrorAndConnectWorksAgain)
 {
     ASSERT_TRUE(control->connectPressed());
     GetParam().recorder(*linkWindow());
+    pumpOnce();  // the worker sees it before the clock runs the budget down
     clock.runFree();
     ASSERT_TRUE(pumpUntil([&] { return control->worker() == nullptr && !ui.boxes.empty(); }));
     pumpOnce();
