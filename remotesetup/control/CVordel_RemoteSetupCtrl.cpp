@@ -1,9 +1,9 @@
 #include "remotesetup/control/CVordel_RemoteSetupCtrl.h"
 
-#include "remotesetup/control/RemoteSetupControlWindow.h"
 #include "remotesetup/window/ConnectionPanel.h"
 
 #include "common/Messages.h"
+#include "platform/embedding/ControlWindow.h"
 #include "platform/qt/QtWindow.h"
 
 #include <array>
@@ -63,7 +63,7 @@ bool CVordel_RemoteSetupCtrl::create(QWidget* parent, embedding::ControlSite* si
     if (m_widget)
         return false;
     m_site = site;
-    m_widget = new RemoteSetupControlWindow(parent);
+    m_widget = new embedding::ControlWindow(QStringLiteral("Vordel_RemoteSetupCtrl"), parent);
     m_widget->resize(CRemoteMSetupDlg::kWidth, CRemoteMSetupDlg::kHeight);
     m_window = std::make_unique<platform::QtWindow>(m_widget);
     m_window->setHandler([this](const platform::Message& message) { return onMessage(message); });
@@ -187,14 +187,7 @@ platform::LResult CVordel_RemoteSetupCtrl::onMessage(const platform::Message& me
 {
     if (message.id != msg::WM_CLOSE_HOST)
         return 0;
-    // Told later, so that the host may destroy the control outside its calls.
-    embedding::ControlSite* site = m_site;
-    QMetaObject::invokeMethod(
-        m_window.get(), [site] {
-            if (site)
-                site->closeRequested();
-        },
-        Qt::QueuedConnection);
+    embedding::postCloseRequest(m_window.get(), m_site);
     return 1;
 }
 

@@ -17,22 +17,9 @@ const QString kConfigurationTabsName = QStringLiteral("SetupTabs3001");
 
 } // namespace
 
-SetupSmokeCheck::SetupSmokeCheck(HostWindow& host, QString screenshotFile, int timeoutSec)
-    : m_host(host), m_file(std::move(screenshotFile)), m_timeoutMs(timeoutSec * 1000)
-{
-    m_timer.setInterval(kPollMs);
-    connect(&m_timer, &QTimer::timeout, this, &SetupSmokeCheck::poll);
-}
-
 bool SetupSmokeCheck::hostsSetupWindow(const HostWindow& host)
 {
     return host.findChild<QWidget*>(QString::fromLatin1(kSetupWindowName)) != nullptr;
-}
-
-void SetupSmokeCheck::start()
-{
-    m_clock.start();
-    m_timer.start();
 }
 
 QWidget* SetupSmokeCheck::setupWindow() const
@@ -50,13 +37,13 @@ void SetupSmokeCheck::poll()
 {
     QWidget* window = setupWindow();
     if (!window) {
-        end(1, QStringLiteral("the control has no setup window"));
+        finish(1, QStringLiteral("the control has no setup window"));
         return;
     }
     for (QWidget* top : QApplication::topLevelWidgets()) {
         const auto* box = qobject_cast<QMessageBox*>(top);
         if (box && box->isVisible() && box->objectName() == kMessageBoxName) {
-            end(1, QStringLiteral("the setup window reported \"%1\" (%2)").arg(box->text(), box->windowTitle()));
+            finish(1, QStringLiteral("the setup window reported \"%1\" (%2)").arg(box->text(), box->windowTitle()));
             return;
         }
     }
@@ -64,28 +51,19 @@ void SetupSmokeCheck::poll()
     const auto* tree = m_host.findChild<QWidget*>(kTreeName);
     const auto* tabs = m_host.findChild<QWidget*>(kConfigurationTabsName);
     if (tree && tree->isVisible() && tabs && tabs->isVisible() && !(panel && panel->isVisible())) {
-        const QImage shot = m_host.grab().toImage();
-        if (!shot.save(m_file, "PNG")) {
-            end(1, QStringLiteral("could not write the screenshot %1").arg(m_file));
+        if (!saveScreenshot())
             return;
-        }
         const auto* bar = tabs->findChild<QTabBar*>();
-        end(0, QStringLiteral("menu shown: %1 configuration tabs; screenshot saved to %2")
+        finish(0, QStringLiteral("menu shown: %1 configuration tabs; screenshot saved to %2")
                    .arg(bar ? bar->count() : 0)
                    .arg(m_file));
         return;
     }
-    if (m_clock.elapsed() >= m_timeoutMs) {
-        end(1, QStringLiteral("the menu was not shown within %1 s (message panel: \"%2\")")
+    if (timedOut()) {
+        finish(1, QStringLiteral("the menu was not shown within %1 s (message panel: \"%2\")")
                    .arg(m_timeoutMs / 1000)
                    .arg(messagePanelText()));
     }
-}
-
-void SetupSmokeCheck::end(int code, const QString& message)
-{
-    m_timer.stop();
-    finish(code, message);
 }
 
 } // namespace zazviewer

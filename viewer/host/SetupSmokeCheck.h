@@ -2,15 +2,11 @@
 
 #include "viewer/host/SmokeRun.h"
 
-#include <QElapsedTimer>
 #include <QString>
-#include <QTimer>
 
 class QWidget;
 
 namespace zazviewer {
-
-class HostWindow;
 
 // The smoke run of the remote setup control: after the connect command,
 // waits until the setup window shows its navigation tree and the pages of the
@@ -23,23 +19,15 @@ class SetupSmokeCheck final : public SmokeRun {
 public:
     static constexpr const char* kSetupWindowName = "CRemoteMSetupDlg";
 
-    SetupSmokeCheck(HostWindow& host, QString screenshotFile, int timeoutSec);
+    using SmokeRun::SmokeRun;
 
-    void start() override;
     // True when the host holds a setup window.
     static bool hostsSetupWindow(const HostWindow& host);
 
 private:
-    void poll();
-    void end(int code, const QString& message);
+    void poll() override;
     QWidget* setupWindow() const;
     QString messagePanelText() const;
-
-    HostWindow& m_host;
-    QString m_file;
-    int m_timeoutMs;
-    QTimer m_timer;
-    QElapsedTimer m_clock;
 };
 
 } // namespace zazviewer

@@ -2,14 +2,10 @@
 
 #include "viewer/host/SmokeRun.h"
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QString>
-#include <QTimer>
 
 namespace zazviewer {
-
-class HostWindow;
 
 // The smoke run: after the connect command, waits until the viewer shows
 // live video (frames handed to the display and a display area that is not
@@ -20,25 +16,16 @@ class SmokeCheck final : public SmokeRun {
 public:
     static constexpr qulonglong kFramesWanted = 10;
 
-    SmokeCheck(HostWindow& host, QString screenshotFile, int timeoutSec);
-
-    void start() override;
+    using SmokeRun::SmokeRun;
 
     // True when at least 2 % of the sampled pixels of `image` are not near black.
     static bool showsPicture(const QImage& image);
 
 private:
-    void poll();
-    void finish(int code, const QString& message);
+    void poll() override;
     QStringList statusItems() const;
     QWidget* view() const;
     QWidget* displaySurface() const;
-
-    HostWindow& m_host;
-    QString m_file;
-    int m_timeoutMs;
-    QTimer m_timer;
-    QElapsedTimer m_clock;
 };
 
 } // namespace zazviewer
