@@ -156,6 +156,9 @@ private slots:
         QCOMPARE(setup->classId, std::string(CVordel_RemoteSetupCtrl::kClassId));
         QVERIFY(registry.findByClassId("{8e2f4c71-3b6a-4d95-a1c8-7f0e9b2d6a43}").has_value());
 
+        const auto options = zazviewer::parseHostOptions({"--setup", "--connect"});
+        QCOMPARE(std::get<zazviewer::HostOptions>(options).progId, std::string(CVordel_RemoteSetupCtrl::kProgId));
+
         zazviewer::HostWindow host;
         QVERIFY2(host.open(registry, setup->classId, &error), error.c_str());
         host.show();

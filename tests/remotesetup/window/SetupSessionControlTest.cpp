@@ -3,6 +3,7 @@
 #include "../FakeSetupLink.h"
 #include "../ManualPollClock.h"
 #include "../RecorderMessages.h"
+#include "RecordingUi.h"
 
 #include "remotesetup/pages/ApplyTracker.h"
 #include "remotesetup/session/CWork.h"
@@ -32,52 +33,11 @@ using State = SetupSessionState;
 
 namespace {
 
+using vordel::remotesetup::test::kPressConnect;
+using vordel::remotesetup::test::PressConnectSkin;
+using vordel::remotesetup::test::RecordingUi;
+
 constexpr auto kPatience = std::chrono::seconds(10);
-const std::u16string kPressConnect = u"Press the connect button";
-
-struct Box {
-    std::u16string text;
-    std::u16string caption;
-};
-
-// The window's widgets as a record of what the control asked of them.
-struct RecordingUi final : SetupWindowUi {
-    ConnectionFields edits;  // what the edits hold (the test types here)
-    PanelSwitches switches = kPanelOff;
-    std::vector<Box> boxes;
-    std::u16string messagePanel;
-    bool messagePanelShown = false;
-    int builds = 0;
-    int fills = 0;
-    int sessionEnds = 0;
-    int hostCloses = 0;
-
-    ConnectionFields panelFields() const override { return edits; }
-    void showPanelFields(const ConnectionFields& fields) override { edits = fields; }
-    void setPanelSwitches(PanelSwitches s) override { switches = s; }
-    void showMessageBox(std::u16string_view text, std::u16string_view caption) override
-    {
-        boxes.push_back({std::u16string(text), std::u16string(caption)});
-    }
-    void showMessagePanel(std::u16string_view text) override
-    {
-        messagePanel = text;
-        messagePanelShown = true;
-    }
-    void buildPages() override { ++builds; }
-    void fillPages() override { ++fills; }
-    void showPages() override { messagePanelShown = false; }
-    void sessionEnded() override { ++sessionEnds; }
-    void requestHostClose() override { ++hostCloses; }
-};
-
-struct FakeSkin final : SetupSkin {
-    std::u16string caption(std::uint16_t number) const override
-    {
-        return number == caption::kPressConnect ? kPressConnect : u"?";
-    }
-    std::uint32_t vendorId() const override { return 0; }
-};
 
 class SetupSessionControlTest : public ::testing::Test {
 public:
@@ -156,7 +116,7 @@ public:
     platform::test::TempFolder folder;
     platform::TestWindow mainWindow;
     RecordingUi ui;
-    FakeSkin skin;
+    PressConnectSkin skin;
     ManualPollClock clock;
     std::shared_ptr<FakeSetupLink::Script> script = std::make_shared<FakeSetupLink::Script>();
     std::vector<platform::TestWindow*> workerWindows;
