@@ -7,6 +7,8 @@
 #                                         offscreen: connect, wait for live video,
 #                                         save a screenshot of the window, exit 0
 #                                         (non-zero with the reason otherwise)
+#   ./run.sh --setup [--smoke FILE.png]   the same with the remote setup tool
+#                                         (the smoke run waits for its menu pages)
 # Other arguments go to the viewer host (see build/bin/zazviewer --help).
 # DVRSIM_PORT picks the simulator's port (default 50000; the smoke run takes a free one).
 set -euo pipefail

@@ -411,11 +411,24 @@ bool RecorderSession::handleSetupPacket(std::uint16_t type, std::span<const std:
 
 void RecorderSession::pushMenu()
 {
+    const SimulatorOptions& options = m_recorder.options();
+    std::size_t sent = 0;
     for (std::uint32_t number : menu::kSectionOrder) {
-        const auto bytes = m_recorder.menu().section(number);
-        sendKind(FrameKind::MenuSection, wire::encodeMenuSection(number, *bytes));
+        if (options.dropInMenuAfter && sent == *options.dropInMenuAfter)
+            break;
+        auto bytes = *m_recorder.menu().section(number);
+        if (const auto size = options.menuSectionBytes.find(number); size != options.menuSectionBytes.end())
+            bytes.resize(size->second, 0xA5);
+        sendKind(FrameKind::MenuSection, wire::encodeMenuSection(number, bytes));
+        ++sent;
     }
-    sendPacket(ptype::kMenuInfo, packets::encodeU32(1));
+    if (options.dropInMenuAfter && sent == *options.dropInMenuAfter) {
+        m_link.closeLink();
+        onClosed();
+        return;
+    }
+    if (!options.withholdMenuReady)
+        sendPacket(ptype::kMenuInfo, packets::encodeU32(1));
 }
 
 void RecorderSession::onMenuWrite(std::span<const std::uint8_t> payload)

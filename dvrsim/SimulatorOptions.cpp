@@ -149,6 +149,24 @@ const std::map<std::string, Setter>& valueOptions()
         {"--silent-after", duration(&SimulatorOptions::silentAfter)},
         {"--drop-after", duration(&SimulatorOptions::dropAfter)},
         {"--malformed-after", duration(&SimulatorOptions::malformedAfter)},
+        {"--menu-section-bytes",
+         [](SimulatorOptions& o, const std::string& v) {
+             const auto colon = v.find(':');
+             if (colon == std::string::npos)
+                 return false;
+             const auto section = integer<std::uint32_t>(v.substr(0, colon), 0, 0xFFFFFFFFu);
+             const auto bytes = integer<std::size_t>(v.substr(colon + 1), 0, 65536);
+             if (section && bytes)
+                 o.menuSectionBytes[*section] = *bytes;
+             return section.has_value() && bytes.has_value();
+         }},
+        {"--drop-in-menu",
+         [](SimulatorOptions& o, const std::string& v) {
+             const auto n = integer<std::size_t>(v, 0, 64);
+             if (n)
+                 o.dropInMenuAfter = *n;
+             return n.has_value();
+         }},
         {"--fps", number<std::uint32_t>(&SimulatorOptions::frameRate, 1, 60)},
         {"--bitrate", number<std::uint32_t>(&SimulatorOptions::bitRateKbps, 32, 20000)},
         {"--keylock-at", number<int>(&SimulatorOptions::keyLockAtSec, 0, 86400)},
@@ -177,6 +195,10 @@ OptionsResult parseOptions(const std::vector<std::string>& args)
         }
         if (arg == "--reject-applies") {
             options.rejectApplies = true;
+            continue;
+        }
+        if (arg == "--withhold-menu-ready") {
+            options.withholdMenuReady = true;
             continue;
         }
         if (arg == "--no-video") {
@@ -239,6 +261,9 @@ Fault switches (seconds from each connection's start, fractions allowed):
   --drop-after SEC      close the connection
   --malformed-after SEC send one malformed frame
   --reject-applies      answer every apply notice with 0
+  --withhold-menu-ready never tell the setup tool that the menu information is ready
+  --menu-section-bytes N:BYTES  send menu section N with BYTES bytes (cut or padded; repeatable)
+  --drop-in-menu N      close the connection after N menu sections were sent
 Video and audio:
   --fps N, --bitrate KBPS, --vga640, --no-video
   --keylock-at SEC      key lock goes on after SEC seconds of stream time

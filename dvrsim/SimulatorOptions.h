@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <variant>
@@ -53,6 +54,12 @@ struct SimulatorOptions {
     std::optional<std::chrono::milliseconds> dropAfter;       // close the connection
     std::optional<std::chrono::milliseconds> malformedAfter;  // send one malformed frame
     bool rejectApplies = false;
+    // Menu faults of the setup protocol: the menu-ready answer never goes out;
+    // a section goes out with another length (cut short or padded); the link
+    // closes after this many menu sections were sent.
+    bool withholdMenuReady = false;
+    std::map<std::uint32_t, std::size_t> menuSectionBytes;
+    std::optional<std::size_t> dropInMenuAfter;
 
     // Video and audio.
     bool video = true;

@@ -1,8 +1,20 @@
 #include "platform/embedding/QtEmbeddedControl.h"
 
+#include <QMetaObject>
+
 #include <dlfcn.h>
 
 namespace platform::embedding {
+
+void postCloseRequest(QObject* context, ControlSite* site)
+{
+    QMetaObject::invokeMethod(
+        context, [site] {
+            if (site)
+                site->closeRequested();
+        },
+        Qt::QueuedConnection);
+}
 
 std::unique_ptr<EmbeddedControl> createControl(const ControlRegistry& registry, const std::string& classId,
                                                QWidget* parent, ControlSite* site, std::string* error)

@@ -52,6 +52,11 @@ public:
 // Factory each control library exports as VordelCreateControl.
 using ControlFactoryFunction = EmbeddedControl* (*)(QWidget* parent, ControlSite* site);
 
+// Tells `site` (may be null) that its control asks to be closed, later, from
+// the event loop of `context`: the host may then destroy the control outside
+// the control's own calls.
+void postCloseRequest(QObject* context, ControlSite* site);
+
 // Creates the control registered under `classId` as a child of `parent`.
 // Null (with `error` set) when the class is unknown or creation fails.
 std::unique_ptr<EmbeddedControl> createControl(const ControlRegistry& registry, const std::string& classId,

@@ -294,6 +294,8 @@ void CWork::onLoginReply(bool payloadPresent, std::span<const std::uint8_t> payl
 void CWork::onApplyResult(std::span<const std::uint8_t> payload)
 {
     const std::optional<std::uint32_t> result = parseU32(payload);
+    if (result && m_config.applyObserver)
+        m_config.applyObserver(*result);
     if (result && *result == 0) {
         trace(kTraceApplyFailed);
         setState(SetupSessionState::Failed);

@@ -43,6 +43,9 @@ struct CWorkConfig {
     std::function<SetupTime()> localTime;
     // Told every state change, on the thread that made it (optional).
     std::function<void(SetupSessionState)> stateObserver;
+    // Told the recorder's answer to every apply notice (packet 50; 0 = refused),
+    // on the window thread, before a refusal ends the session (optional).
+    std::function<void(std::uint32_t result)> applyObserver;
 };
 
 // The remote setup control's session worker: one per connection attempt. It

@@ -35,7 +35,8 @@ TEST(DvrsimOptions, EveryOptionReachesItsField)
                                          "--bitrate", "512", "--vga640", "--keylock-at", "5", "--alarm-channel",
                                          "3", "--mic-wav", "/tmp/m.wav", "--recorded-from", "2008-05-01T00:00:00",
                                          "--recorded-to", "2008-06-01T12:00:00", "--list-chunk", "50",
-                                         "--record-chunk", "20"});
+                                         "--record-chunk", "20", "--withhold-menu-ready", "--menu-section-bytes",
+                                         "4:100", "--menu-section-bytes=13:441", "--drop-in-menu", "3"});
     EXPECT_EQ(o.port, 0);
     EXPECT_EQ(o.bindAddress, "::1");
     EXPECT_EQ(o.stateDir, std::filesystem::path("/tmp/x"));
@@ -63,6 +64,9 @@ TEST(DvrsimOptions, EveryOptionReachesItsField)
     EXPECT_EQ(o.recordedLast->hour, 12);
     EXPECT_EQ(o.listChunkRecords, 50u);
     EXPECT_EQ(o.recordChunkRecords, 20u);
+    EXPECT_TRUE(o.withholdMenuReady);
+    EXPECT_EQ(o.menuSectionBytes, (std::map<std::uint32_t, std::size_t>{{4, 100}, {13, 441}}));
+    EXPECT_EQ(o.dropInMenuAfter, 3u);
 }
 
 class DvrsimOptionsRejected : public ::testing::TestWithParam<std::vector<std::string>> {};
@@ -79,6 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"--refuse-login", "1"}, std::vector<std::string>{"--silent-after", "-1"},
                       std::vector<std::string>{"--silent-after", "soon"}, std::vector<std::string>{"--dst", "summer"},
                       std::vector<std::string>{"--zone-index", "85"}, std::vector<std::string>{"--frobnicate"},
+                      std::vector<std::string>{"--menu-section-bytes", "4"},
+                      std::vector<std::string>{"--menu-section-bytes", "4:x"},
                       std::vector<std::string>{"--recorded-from", "2008-02-30T00:00:00"},
                       std::vector<std::string>{"--recorded-from", "2009-01-01T00:00:00", "--recorded-to",
                                                "2008-01-01T00:00:00"}));

@@ -68,6 +68,7 @@ public:
         config.pause = [this](std::chrono::milliseconds ms) { pauses.push_back(ms); };
         config.localTime = [this] { return pcTime; };
         config.stateObserver = [this](State s) { states.push_back(s); };
+        config.applyObserver = [this](std::uint32_t result) { applyAnswers.push_back(result); };
         work.reset();  // one worker per window at a time
         work = std::make_unique<CWork>(window, &mainWindow, record, std::make_unique<FakeSetupLink>(script),
                                        config);
@@ -171,6 +172,7 @@ public:
     std::unique_ptr<CWork> work;
     std::vector<std::string> traces;
     std::vector<State> states;
+    std::vector<std::uint32_t> applyAnswers;
     std::vector<std::chrono::milliseconds> pauses;
     std::vector<std::uint32_t> mainMessages;
     SetupTime pcTime{2024, 3, 4, 5, 6, 7};
@@ -736,6 +738,7 @@ TEST_F(CWorkTest, TwoWritesSendTwoAppliesAndARejectedApplyEndsTheSession)
     EXPECT_EQ(mainReceived(), (std::vector<std::uint32_t>{msg::WM_SETUP_SESSION_CLOSED}));
     EXPECT_EQ(work->writeCamera(camera), 0);
     EXPECT_EQ(applyCodes().size(), 2u);
+    EXPECT_EQ(applyAnswers, (std::vector<std::uint32_t>{1, 0}));  // each answer told, the refusal too
 }
 
 TEST_F(CWorkTest, ShortApplyResultIsNotARejection)
@@ -745,6 +748,7 @@ TEST_F(CWorkTest, ShortApplyResultIsNotARejection)
     deliver(PACKET_APPLY, std::vector<std::uint8_t>{0, 0});
     deliver(PACKET_APPLY, std::nullopt);
     EXPECT_EQ(work->state(), State::LoggedIn);
+    EXPECT_TRUE(applyAnswers.empty());
 }
 
 TEST_F(CWorkTest, SectionFourteenIsReadButNeverWritten)

@@ -2,8 +2,8 @@
 
 #include "common/Messages.h"
 #include "linkapi/BLDAPI.h"
+#include "platform/embedding/ControlWindow.h"
 #include "platform/qt/QtWindow.h"
-#include "viewer/control/ControlWindow.h"
 #include "viewer/control/PanelPinFilter.h"
 #include "viewer/control/ZAZClientView.h"
 
@@ -61,7 +61,7 @@ bool CVordelZAZClientCtrl::create(QWidget* parent, embedding::ControlSite* site,
     platform::Rect size;
     BLDAPI_GetResourceRect(10001, &size);
     m_site = site;
-    m_widget = new ControlWindow(parent);
+    m_widget = new embedding::ControlWindow(QStringLiteral("VordelZAZClientCtrl"), parent);
     m_widget->resize(size.right, size.bottom);
     m_window = std::make_unique<platform::QtWindow>(m_widget);
     m_window->setHandler([this](const platform::Message& message) { return onMessage(message); });
@@ -154,13 +154,7 @@ platform::LResult CVordelZAZClientCtrl::onMessage(const platform::Message& messa
     // The control forgets its view and tells the host later, so the host may
     // destroy the control without being inside one of its calls.
     m_view = nullptr;
-    embedding::ControlSite* site = m_site;
-    QMetaObject::invokeMethod(
-        m_window.get(), [site] {
-            if (site)
-                site->closeRequested();
-        },
-        Qt::QueuedConnection);
+    embedding::postCloseRequest(m_window.get(), m_site);
     return 1;
 }
 

@@ -10,13 +10,15 @@ std::string hostUsage()
            "Opens an embeddable control (by default the viewer) in a host window.\n"
            "  --clsid ID             class identifier of the control to open\n"
            "  --progid NAME          ProgID of the control to open\n"
+           "  --setup                open the remote setup control (its ProgID)\n"
            "  --library PATH         register another control library (repeatable)\n"
            "  --url ADDRESS          connection property 1 (address or host name)\n"
            "  --port PORT            connection property 2\n"
            "  --user ID              connection property 3\n"
            "  --password TEXT        connection property 4\n"
            "  --connect              send the connect command after SetAddr\n"
-           "  --smoke FILE.png       connect, wait for live video, save a screenshot of the\n"
+           "  --smoke FILE.png       connect, wait for live video (the viewer) or the menu\n"
+           "                         pages (the setup control), save a screenshot of the\n"
            "                         window and exit 0; exit 1 with the reason otherwise\n"
            "  --smoke-timeout SEC    how long --smoke waits (default 30)\n"
            "  --help                 this text\n";
@@ -38,6 +40,10 @@ HostOptionsResult parseHostOptions(const std::vector<std::string>& args)
             return HostHelp{};
         if (arg == "--connect") {
             options.connect = true;
+            continue;
+        }
+        if (arg == "--setup") {
+            options.progId = kSetupProgId;
             continue;
         }
         if (!value(text))

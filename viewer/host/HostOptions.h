@@ -7,6 +7,9 @@
 
 namespace zazviewer {
 
+// The ProgID --setup stands for.
+inline constexpr const char* kSetupProgId = "VORDEL_REMOTESETUP.Vordel_RemoteSetupCtrl.1";
+
 // What the host program was asked to do.
 struct HostOptions {
     std::string classId;                 // empty: by ProgID, else the viewer's

@@ -3,6 +3,7 @@
 #include "common/Messages.h"
 #include "platform/Window.h"
 
+#include <QAbstractButton>
 #include <QMetaObject>
 #include <QVariant>
 
@@ -30,6 +31,10 @@ bool HostWindow::open(const platform::embedding::ControlRegistry& registry, cons
     if (QWidget* widget = m_control->widget()) {
         widget->move(0, 0);
         widget->show();
+        // A control's children may reach past its own rectangle (the viewer's bordered view does).
+        const QRect shown = widget->rect().united(widget->childrenRect());
+        if (!shown.isEmpty())
+            setFixedSize(shown.size());
     }
     return true;
 }
@@ -55,8 +60,15 @@ platform::Window* HostWindow::viewMessageWindow() const
 bool HostWindow::postConnect() const
 {
     constexpr platform::WParam kConnectCommand = 20000;
-    platform::Window* window = viewMessageWindow();
-    return window != nullptr && window->post(vordel::msg::UM_BUTTON_CLICK, kConnectCommand, 0);
+    if (platform::Window* window = viewMessageWindow())
+        return window->post(vordel::msg::UM_BUTTON_CLICK, kConnectCommand, 0);
+    if (!m_control || !m_control->widget())
+        return false;
+    for (QAbstractButton* button : m_control->widget()->findChildren<QAbstractButton*>()) {
+        if (button->property("vordelConnectCommand").toBool())
+            return QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
+    }
+    return false;
 }
 
 void HostWindow::closeRequested()

@@ -14,7 +14,8 @@ class Window;
 namespace zazviewer {
 
 // The standalone host: a plain window that holds one embedded control,
-// passes it the connection properties and closes when the control asks.
+// passes it the connection properties and closes when the control asks. It
+// takes the size of what the control shows (880 x 660 until a control opens).
 class HostWindow final : public QWidget, public platform::embedding::ControlSite {
     Q_OBJECT
 public:
@@ -33,7 +34,9 @@ public:
     // The message window of the control's view, found through the property
     // the view publishes; null when the control has none.
     platform::Window* viewMessageWindow() const;
-    // Sends the connect command as a host may: UM_BUTTON_CLICK 20000 posted to the view.
+    // Sends the connect command as a host may: UM_BUTTON_CLICK 20000 posted to
+    // the viewer's view, or a click queued for the button a control marks
+    // with the property "vordelConnectCommand" (the setup window's CONNECT).
     bool postConnect() const;
 
     // ControlSite: the control asked to be closed; the window closes afterwards.

@@ -18,19 +18,6 @@ constexpr std::array<const char*, 10> kFailureTexts{
 
 } // namespace
 
-SmokeCheck::SmokeCheck(HostWindow& host, QString screenshotFile, int timeoutSec)
-    : m_host(host), m_file(std::move(screenshotFile)), m_timeoutMs(timeoutSec * 1000)
-{
-    m_timer.setInterval(kPollMs);
-    connect(&m_timer, &QTimer::timeout, this, &SmokeCheck::poll);
-}
-
-void SmokeCheck::start()
-{
-    m_clock.start();
-    m_timer.start();
-}
-
 bool SmokeCheck::showsPicture(const QImage& image)
 {
     if (image.isNull())
@@ -93,15 +80,12 @@ void SmokeCheck::poll()
     QWidget* surface = displaySurface();
     if (frames >= kFramesWanted && surface && items.contains(QStringLiteral("LOGIN SUCCESS"))
         && showsPicture(surface->grab().toImage())) {
-        const QImage shot = m_host.grab().toImage();
-        if (!shot.save(m_file, "PNG")) {
-            finish(1, QStringLiteral("could not write the screenshot %1").arg(m_file));
+        if (!saveScreenshot())
             return;
-        }
         finish(0, QStringLiteral("live video: %1 frames shown; screenshot saved to %2").arg(frames).arg(m_file));
         return;
     }
-    if (m_clock.elapsed() >= m_timeoutMs) {
+    if (timedOut()) {
         QString reason;
         if (!owner)
             reason = QStringLiteral("the control has no viewer");
@@ -114,14 +98,6 @@ void SmokeCheck::poll()
                       .arg(m_timeoutMs / 1000)
                       .arg(items.isEmpty() ? QStringLiteral("empty") : items.join(QStringLiteral(" | "))));
     }
-}
-
-void SmokeCheck::finish(int code, const QString& message)
-{
-    m_timer.stop();
-    m_exitCode = code;
-    m_message = message;
-    emit finished(code);
 }
 
 } // namespace zazviewer

@@ -1,12 +1,13 @@
 // zazviewer: a standalone host for the suite's embeddable controls (by
-// default the viewer). It registers the control libraries beside the
-// program, creates the control by class identifier in an 880 x 660 window,
-// sets the four connection properties, calls SetAddr and closes when the
-// control asks.
+// default the viewer, with --setup the remote setup control). It registers
+// the control libraries beside the program, creates the control by class
+// identifier in a window of the control's size, sets the four connection
+// properties, calls SetAddr and closes when the control asks.
 #include "platform/Paths.h"
 #include "platform/embedding/QtEmbeddedControl.h"
 #include "viewer/host/HostOptions.h"
 #include "viewer/host/HostWindow.h"
+#include "viewer/host/SetupSmokeCheck.h"
 #include "viewer/host/SmokeCheck.h"
 
 #include <QApplication>
@@ -117,15 +118,20 @@ int main(int argc, char** argv)
             return 3;
         }
         applyConnection(*host.control(), options);
+        if (zazviewer::SetupSmokeCheck::hostsSetupWindow(host))
+            host.setWindowTitle(QStringLiteral("DVR SETUP"));
         host.show();
         if (options.connect && !host.postConnect())
             std::fprintf(stderr, "zazviewer: the control has no view to send the connect command to\n");
 
-        std::unique_ptr<zazviewer::SmokeCheck> smoke;
+        std::unique_ptr<zazviewer::SmokeRun> smoke;
         if (options.smokeFile) {
-            smoke = std::make_unique<zazviewer::SmokeCheck>(host, QString::fromStdString(*options.smokeFile),
-                                                            options.smokeTimeoutSec);
-            QObject::connect(smoke.get(), &zazviewer::SmokeCheck::finished, &app, [&app](int code) { app.exit(code); });
+            const QString file = QString::fromStdString(*options.smokeFile);
+            if (zazviewer::SetupSmokeCheck::hostsSetupWindow(host))
+                smoke = std::make_unique<zazviewer::SetupSmokeCheck>(host, file, options.smokeTimeoutSec);
+            else
+                smoke = std::make_unique<zazviewer::SmokeCheck>(host, file, options.smokeTimeoutSec);
+            QObject::connect(smoke.get(), &zazviewer::SmokeRun::finished, &app, [&app](int code) { app.exit(code); });
             smoke->start();
         }
         exitCode = app.exec();

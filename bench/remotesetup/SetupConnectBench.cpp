@@ -1,0 +1,127 @@
+// Time from CONNECT to the menu pages shown in the setup window against the
+// recorder simulator on loopback (offscreen), against the same session driven
+// by the worker alone (connect to menu information read, no window, no
+// progress polling) in the same run. Prints the medians of 10 rounds each and
+// their ratio: the difference is the window's share (the 100 ms progress
+// polls, reading the menu and filling the pages).
+
+#include "remotesetup/session/CWork.h"
+#include "remotesetup/session/NsmgSetupLink.h"
+#include "remotesetup/window/CRemoteMSetupDlg.h"
+
+#include "common/Messages.h"
+#include "dvrsim/Simulator.h"
+#include "linkapi/NSMGAPI.h"
+#include "platform/TestWindow.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+using namespace vordel::remotesetup;
+
+namespace {
+
+constexpr int kRounds = 10;
+constexpr qint64 kGiveUpMs = 20000;
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// One round in the window: CONNECT pressed, pages shown; -1 when they never show.
+double windowRound(CRemoteMSetupDlg& window)
+{
+    auto* tree = window.findChild<QTreeWidget*>(QStringLiteral("SetupTree3000"));
+    QElapsedTimer clock;
+    clock.start();
+    window.findChild<QPushButton*>(QStringLiteral("Connect3005"))->click();
+    while (!(tree->isVisible() && window.control().state() == SetupWindowState::Connected)) {
+        if (clock.elapsed() > kGiveUpMs)
+            return -1;
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    window.findChild<QPushButton*>(QStringLiteral("Disconnect3006"))->click();
+    QApplication::processEvents();
+    return ms;
+}
+
+// The worker alone: connect, handshake, menu ready, every section read.
+double workerRound(std::uint16_t port)
+{
+    platform::TestWindow window;
+    platform::TestWindow main;
+    CWorkConfig config;
+    config.trace = [](std::string_view) {};
+    const auto start = std::chrono::steady_clock::now();
+    CWork work(window, &main, SessionRecord("127.0.0.1", port, "admin", "1234"), std::make_unique<NsmgSetupLink>(),
+               config);
+    work.connect();
+    if (!window.pumpUntil([&] { return work.menuReady(); }, std::chrono::milliseconds(kGiveUpMs)))
+        return -1;
+    work.readMenuInformation();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    NSMGAPI_Initialize();
+    dvrsim::SimulatorOptions options;
+    options.port = 0;
+    options.video = false;
+    dvrsim::Simulator sim(options);
+    if (!sim.start()) {
+        std::fprintf(stderr, "setup_connect_bench: %s\n", sim.lastError().c_str());
+        return 1;
+    }
+
+    QTemporaryDir folder;
+    SetupWindowOptions windowOptions;
+    windowOptions.defaults = SetupDefaultsFile(std::filesystem::path(folder.path().toStdString()) / "defaults.inf");
+    windowOptions.trace = [](std::string_view) {};
+    CRemoteMSetupDlg window(nullptr, std::move(windowOptions));
+    window.show();
+    window.findChild<QLineEdit*>(QStringLiteral("Address218"))->setText(QStringLiteral("127.0.0.1"));
+    window.findChild<QLineEdit*>(QStringLiteral("Port219"))->setText(QString::number(sim.port()));
+    window.findChild<QLineEdit*>(QStringLiteral("User220"))->setText(QStringLiteral("admin"));
+    window.findChild<QLineEdit*>(QStringLiteral("Password221"))->setText(QStringLiteral("1234"));
+
+    std::vector<double> windowMs;
+    std::vector<double> workerMs;
+    // Interleaved, so that load on the machine hits both alike.
+    for (int round = 0; round < kRounds; ++round) {
+        const double shown = windowRound(window);
+        const double read = workerRound(sim.port());
+        if (shown < 0 || read < 0) {
+            std::fprintf(stderr, "setup_connect_bench: round %d did not reach the menu\n", round);
+            return 1;
+        }
+        windowMs.push_back(shown);
+        workerMs.push_back(read);
+    }
+    const double windowMedian = median(windowMs);
+    const double workerMedian = median(workerMs);
+    std::printf("CONNECT to pages shown (window): median %.1f ms of %d\n", windowMedian, kRounds);
+    std::printf("connect to menu read (worker alone): median %.1f ms of %d\n", workerMedian, kRounds);
+    std::printf("ratio window / worker: %.2f\n", windowMedian / workerMedian);
+    sim.stop();
+    NSMGAPI_Uninitialize();
+    return 0;
+}

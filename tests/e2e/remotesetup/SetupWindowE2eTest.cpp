@@ -1,0 +1,159 @@
+// The setup window's session control over the real link library against the
+// recorder simulator in-process (no widgets, so it runs in the sanitizer
+// tree too): CONNECT to the pages and back, and the faults a recorder shows.
+#include "../../remotesetup/window/RecordingUi.h"
+
+#include "remotesetup/session/CWork.h"
+#include "remotesetup/session/NsmgSetupLink.h"
+#include "remotesetup/window/SetupSessionControl.h"
+#include "remotesetup/window/SetupTexts.h"
+
+#include "dvrsim/Simulator.h"
+#include "linkapi/NSMGAPI.h"
+#include "platform/TestWindow.h"
+
+#include "../../platform/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+using namespace vordel::remotesetup;
+using vordel::remotesetup::test::PressConnectSkin;
+using vordel::remotesetup::test::RecordingUi;
+
+namespace {
+
+constexpr auto kPatience = std::chrono::seconds(15);
+
+class SetupWindowE2e : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        NSMGAPI_Initialize();
+        options.port = 0;
+        options.video = false;
+    }
+
+    void TearDown() override
+    {
+        control.reset();
+        if (sim)
+            sim->stop();
+        NSMGAPI_Uninitialize();
+    }
+
+    void start()
+    {
+        sim = std::make_unique<dvrsim::Simulator>(options);
+        ASSERT_TRUE(sim->start()) << sim->lastError();
+        SetupSessionParts parts{mainWindow, ui, skin, clock, SetupDefaultsFile(folder / "defaults.inf"),
+                                [this] {
+                                    auto window = std::make_unique<platform::TestWindow>();
+                                    workerWindow = window.get();
+                                    return window;
+                                },
+                                [] { return std::make_unique<NsmgSetupLink>(); }, [](std::string_view) {}, nullptr};
+        control = std::make_unique<SetupSessionControl>(std::move(parts));
+        control->initialise();
+        ui.edits = ConnectionFields{u"127.0.0.1", sim->port(), u"admin", u"1234", ConnectionMode::Manual};
+    }
+
+    // Pumps the windows (the link posts to the worker's, the progress thread to the main one).
+    bool pumpUntil(const std::function<bool()>& done)
+    {
+        const auto until = std::chrono::steady_clock::now() + kPatience;
+        while (std::chrono::steady_clock::now() < until) {
+            mainWindow.pump();
+            if (control->worker() && workerWindow)
+                workerWindow->pump();
+            if (done())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    }
+
+    bool connectToPages()
+    {
+        return control->connectPressed()
+            && pumpUntil([&] { return control->state() == SetupWindowState::Connected && !control->progressRunning(); });
+    }
+
+    platform::test::TempFolder folder;
+    dvrsim::SimulatorOptions options;
+    std::unique_ptr<dvrsim::Simulator> sim;
+    platform::TestWindow mainWindow;
+    platform::TestWindow* workerWindow = nullptr;
+    RecordingUi ui;
+    PressConnectSkin skin;
+    SteadyPollClock clock;
+    std::unique_ptr<SetupSessionControl> control;
+};
+
+TEST_F(SetupWindowE2e, ConnectShowsTheMenuAndDisconnectAndConnectAgainWork)
+{
+    options.channels = 8;
+    start();
+    ASSERT_TRUE(connectToPages());
+    EXPECT_EQ(ui.builds, 1);
+    EXPECT_EQ(ui.fills, 1);
+    EXPECT_EQ(ui.switches, kPanelDisconnectOnly);
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_EQ(control->facts().cameraCount, 8u);
+    ASSERT_NE(control->loggedInWorker(), nullptr);
+    EXPECT_TRUE(control->loggedInWorker()->menuInformation().loaded(SECTION_SCHEDULE));
+
+    control->disconnectPressed();
+    EXPECT_EQ(ui.switches, kPanelIdle);
+    EXPECT_TRUE(ui.messagePanelShown);
+    ASSERT_TRUE(pumpUntil([&] { return sim->connectionCount() == 0; }));
+
+    ASSERT_TRUE(connectToPages());
+    EXPECT_EQ(ui.builds, 1);
+    EXPECT_EQ(ui.fills, 2);
+}
+
+struct Fault {
+    const char* name;
+    std::function<void(dvrsim::SimulatorOptions&)> set;
+    std::u16string box;
+};
+
+void PrintTo(const Fault& f, std::ostream* os)
+{
+    *os << f.name;
+}
+
+class SetupWindowE2eFault : public SetupWindowE2e, public ::testing::WithParamInterface<Fault> {};
+
+TEST_P(SetupWindowE2eFault, TheWindowSaysSoAndConnectWorksAgain)
+{
+    GetParam().set(options);
+    start();
+    ASSERT_TRUE(control->connectPressed());
+    ASSERT_TRUE(pumpUntil([&] { return !ui.boxes.empty() && control->worker() == nullptr; }));
+    EXPECT_EQ(ui.boxes.front().text, GetParam().box);
+    EXPECT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.builds, 0);
+    EXPECT_EQ(ui.switches, kPanelIdle);
+    EXPECT_EQ(sim->stats().menuWritesStored + sim->stats().menuWritesRefused, 0u);
+
+    EXPECT_TRUE(control->connectPressed());
+    EXPECT_EQ(control->state(), SetupWindowState::Connecting);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SetupWindowE2eFault,
+    ::testing::Values(
+        Fault{"ShortSection", [](dvrsim::SimulatorOptions& o) { o.menuSectionBytes[4] = 100; },
+              std::u16string(texts::kIncompleteMenu) + u" 4"},
+        Fault{"OversizedSection", [](dvrsim::SimulatorOptions& o) { o.menuSectionBytes[17] = 25; },
+              std::u16string(texts::kIncompleteMenu) + u" 17"},
+        Fault{"DroppedMidRead", [](dvrsim::SimulatorOptions& o) { o.dropInMenuAfter = 5; }, u"Connetion Error"},
+        Fault{"LoginRefused", [](dvrsim::SimulatorOptions& o) { o.refuseLoginCode = 2; }, u"Connetion Error"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
