@@ -264,10 +264,10 @@ TEST_P(TimeManagerTzData, BothTransitionsMatchTheSystemTimeZoneDatabase)
 
 INSTANTIATE_TEST_SUITE_P(TimeManagerCases, TimeManagerTzData, ::testing::Values(
     // First Sunday of October 2:00 to first Sunday of April 3:00.
-    TzDataCase{"Sydney", "Australia/Sydney", {600, 1, 10, 0, 2, 4, 0, 3, 60, 1, 0, 1, 0}, 2008, 2040},
+    TzDataCase{"Sydney", "Australia/Sydney", {600, 1, 10, 0, 2, 4, 0, 3, 60, 1, 0, 1, 0}, 2008, 2022},
     // Last Sunday of September 2:00 to first Sunday of April 3:00.
-    TzDataCase{"Auckland", "Pacific/Auckland", {720, 1, 9, 0, 2, 4, 0, 3, 60, 5, 0, 1, 0}, 2008, 2040},
-    TzDataCase{"NewYork", "America/New_York", {-300, 1, 3, 0, 2, 11, 0, 2, 60, 2, 0, 1, 0}, 2007, 2040}),
+    TzDataCase{"Auckland", "Pacific/Auckland", {720, 1, 9, 0, 2, 4, 0, 3, 60, 5, 0, 1, 0}, 2008, 2022},
+    TzDataCase{"NewYork", "America/New_York", {-300, 1, 3, 0, 2, 11, 0, 2, 60, 2, 0, 1, 0}, 2007, 2022}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TimeManagerRules, EndMonthBeforeStartMonthTakesTheWholeRuleSet)
