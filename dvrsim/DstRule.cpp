@@ -102,6 +102,14 @@ std::optional<DstRule> DstRule::parse(std::string_view text)
     return rule;
 }
 
+vordel::recordertime::DaylightRule DstRule::daylightRule() const
+{
+    const auto edge = [](const DstEdge& e) {
+        return vordel::recordertime::RuleEdge{e.month, e.week, e.weekday, e.day, e.hour};
+    };
+    return {edge(start), edge(end)};
+}
+
 std::string DstRule::toString() const
 {
     return edgeText(start, weekdayRule()) + "," + edgeText(end, weekdayRule()) + "," + std::to_string(offsetMinutes);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/recordertime/DaylightRule.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,6 +35,8 @@ struct DstRule {
     std::string toString() const;
     // True when start and end are weekday rules (the start week is not 0).
     bool weekdayRule() const { return start.week != 0; }
+    // The rule in the form the shared recorder-time rules evaluate.
+    vordel::recordertime::DaylightRule daylightRule() const;
 
     friend bool operator==(const DstRule&, const DstRule&) = default;
 };

@@ -1,33 +1,18 @@
 #pragma once
 
+#include "common/recordertime/Calendar.h"
+#include "common/recordertime/ZoneRules.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
 
 namespace viewer {
 
-// A calendar date and time without any zone: year, month 1-12, day, hour,
-// minute, second. Arithmetic on it carries across days, months and years
-// (Gregorian leap years).
-struct CalendarTime {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-
-    // True when every field is in range (day within the month) and |year| <= 29000.
-    bool valid() const;
-    // The time moved by `minutes` (may be negative); only for valid() times.
-    CalendarTime plusMinutes(std::int64_t minutes) const;
-    // Day of the week, 0 Sunday; only for valid() times.
-    int weekday() const;
-    // month * 744 + day * 24 + hour: the order of hours within a year.
-    int hourIndex() const { return month * 744 + day * 24 + hour; }
-
-    friend bool operator==(const CalendarTime&, const CalendarTime&) = default;
-};
+// A calendar date and time without any zone (see recordertime::CalendarTime).
+using CalendarTime = vordel::recordertime::CalendarTime;
+// Result of a recorder-to-display conversion.
+using DisplayConversion = vordel::recordertime::DisplayConversion;
 
 // The values of the recorder's time-zone packet (type 135) that set the rules.
 struct TimeZonePacket {
@@ -52,58 +37,45 @@ struct TimeZonePacket {
     static std::optional<TimeZonePacket> decode(std::span<const std::uint8_t> payload);
 };
 
-// Result of a recorder-to-display conversion.
-struct DisplayConversion {
-    CalendarTime time;
-    bool daylight = false;
-};
-
 // The recorder's time-zone offset and daylight-saving rule, with the
-// conversions both ways. A plain value: copy it freely; SharedTimeManager
-// shares one between threads.
+// conversions both ways (the rule engine is recordertime::ZoneRules). A plain
+// value: copy it freely; SharedTimeManager shares one between threads.
 class TimeManager {
 public:
-    // Takes zoneOffset and daylightEnabled always; the rule fields and the
-    // daylight offset only when endMonth >= startMonth.
+    // Takes the zone offset, the daylight-saving switch, the whole rule and
+    // the daylight offset, whatever the order of the start and end months
+    // (a southern rule ends before it starts in the year).
     void setRules(const TimeZonePacket& packet);
 
     // Recorder time to display time; an unrepresentable time comes back unchanged.
-    DisplayConversion toDisplayTime(const CalendarTime& recorderTime) const;
+    DisplayConversion toDisplayTime(const CalendarTime& recorderTime) const { return m_rules.toDisplayTime(recorderTime); }
     // Display time to recorder time; preferDaylight reads the repeated hour as
     // daylight time. An unrepresentable time gives all fields -1.
     CalendarTime toRecorderTime(const CalendarTime& displayTime, bool preferDaylight) const;
-    // True when the time lies in the clock hour that repeats when daylight saving ends.
-    bool isRepeatedHour(const CalendarTime& displayTime) const;
+    // True when the time lies in the clock hour that repeats when daylight
+    // saving ends, where the two readings of toRecorderTime differ.
+    bool isRepeatedHour(const CalendarTime& displayTime) const { return m_rules.isRepeatedHour(displayTime); }
     // Day of month of the n-th (5 = last) weekday (0 Sunday) of a month; nullopt on failure.
-    static std::optional<int> nthWeekday(int year, int month, int n, int weekday);
+    static std::optional<int> nthWeekday(int year, int month, int n, int weekday)
+    {
+        return vordel::recordertime::nthWeekday(year, month, n, weekday);
+    }
     // 1 start before end within the year, 0 end before start, 2 equal or a weekday rule failed.
-    int daylightOrder(int year) const;
+    int daylightOrder(int year) const { return m_rules.daylightOrder(year); }
 
     // Seconds since 1970-01-01 00:00:00; -1 before 1970 or beyond a signed 32-bit count.
-    static std::int32_t secondsSince1970(const CalendarTime& time);
+    static std::int32_t secondsSince1970(const CalendarTime& time) { return vordel::recordertime::secondsSince1970(time); }
     // The calendar time `seconds` after 1970-01-01 00:00:00.
-    static CalendarTime dateTimeOf(std::int32_t seconds);
+    static CalendarTime dateTimeOf(std::int32_t seconds) { return vordel::recordertime::dateTimeOf(seconds); }
 
-    std::int32_t zoneOffset() const { return m_zoneOffset; }
-    bool daylightEnabled() const { return m_daylightEnabled != 0; }
-    std::int32_t daylightOffset() const { return m_daylightOffset; }
+    std::int32_t zoneOffset() const { return m_rules.zoneOffsetMinutes(); }
+    bool daylightEnabled() const { return m_rules.daylightEnabled(); }
+    std::int32_t daylightOffset() const { return m_rules.daylightOffsetMinutes(); }
 
     friend bool operator==(const TimeManager&, const TimeManager&) = default;
 
 private:
-    struct Edges {
-        int startIndex = 0;
-        int endIndex = 0;
-        bool lookupFailed = false;
-    };
-    Edges edgesFor(int year) const;
-    bool rulesActive() const { return m_daylightEnabled != 0 && m_startMonth != 0; }
-
-    std::int32_t m_zoneOffset = 0;
-    std::uint16_t m_endMonth = 0, m_endWeek = 0, m_endWeekday = 0, m_endDay = 0, m_endHour = 0;
-    std::uint16_t m_startMonth = 0, m_startWeek = 0, m_startWeekday = 0, m_startDay = 0, m_startHour = 0;
-    std::int32_t m_daylightOffset = 0;
-    std::int32_t m_daylightEnabled = 0;
+    vordel::recordertime::ZoneRules m_rules;
 };
 
 } // namespace viewer

@@ -2,10 +2,13 @@
 #include "viewer/session/TimeManager.h"
 
 #include "common/ByteWriter.h"
+#include "tests/common/recordertime/RecorderTimeTestSupport.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
 #include <thread>
 
 namespace viewer {
@@ -166,17 +169,119 @@ TEST(TimeManagerRules, DaylightOrder)
     EXPECT_EQ(managerFor(kWeekdayUs).daylightOrder(1970), 2);
 }
 
-TEST(TimeManagerRules, EndBeforeStartMonthKeepsRuleButTakesZone)
+// The flagged hour of a year, swept at half past every hour: the flag must
+// agree with the two readings of toRecorderTime everywhere.
+struct RepeatedHourCase {
+    const char* name;
+    Rule rule;
+    int year;
+    std::optional<CalendarTime> repeated;  // the one flagged sample, if any
+};
+
+void PrintTo(const RepeatedHourCase& c, std::ostream* os) { *os << c.name; }
+
+class TimeManagerRepeatedHour : public ::testing::TestWithParam<RepeatedHourCase> {};
+
+TEST_P(TimeManagerRepeatedHour, FlagAgreesWithTheTwoConversions)
+{
+    const RepeatedHourCase& c = GetParam();
+    const TimeManager manager = managerFor(c.rule);
+    std::vector<CalendarTime> flagged;
+    for (CalendarTime t{c.year, 1, 1, 0, 30, 0}; t.year == c.year; t = t.plusMinutes(60)) {
+        const bool repeated = manager.isRepeatedHour(t);
+        const bool readingsDiffer = !(manager.toRecorderTime(t, false) == manager.toRecorderTime(t, true));
+        EXPECT_EQ(repeated, readingsDiffer) << ::testing::PrintToString(t);
+        if (repeated)
+            flagged.push_back(t);
+    }
+    if (c.repeated)
+        EXPECT_THAT(flagged, ::testing::ElementsAre(*c.repeated));
+    else
+        EXPECT_THAT(flagged, ::testing::IsEmpty());
+}
+
+// Last Thursday of April and of September at 24:00.
+const Rule kHour24{120, 1, 4, 0, 24, 9, 0, 24, 60, 5, 4, 5, 4};
+
+INSTANTIATE_TEST_SUITE_P(TimeManagerCases, TimeManagerRepeatedHour, ::testing::Values(
+    RepeatedHourCase{"Hour24End", kHour24, 2008, CalendarTime{2008, 9, 25, 23, 30, 0}},
+    RepeatedHourCase{"Hour24EndOnTheMonthsLastDay", kHour24, 2010, CalendarTime{2010, 9, 30, 23, 30, 0}},
+    RepeatedHourCase{"Day31Of30DayMonthAtMidnight", {0, 1, 4, 1, 2, 9, 31, 0, 60}, 2008,
+                     CalendarTime{2008, 9, 30, 23, 30, 0}},
+    // The hour before October 1st 02:00 has no place in the 744-hour index: no repeated hour.
+    RepeatedHourCase{"Day31Of30DayMonthAtTwo", {0, 1, 4, 1, 2, 9, 31, 2, 60}, 2008, std::nullopt},
+    RepeatedHourCase{"WeekdayLookupFailsIn1970", kWeekdayUs, 1970, std::nullopt},
+    RepeatedHourCase{"EndWeekdayOutOfRange", {0, 1, 3, 0, 2, 11, 0, 2, 60, 2, 0, 1, 7}, 2008, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A recorder rule against the system's time-zone database, every hour of
+// several years: the shown time, the daylight flag, the conversion back with
+// the matching reading of the repeated hour, and which hours repeat.
+struct TzDataCase {
+    const char* name;
+    const char* zone;
+    Rule rule;
+    int firstYear;
+    int lastYear;
+};
+
+void PrintTo(const TzDataCase& c, std::ostream* os) { *os << c.name; }
+
+class TimeManagerTzData : public ::testing::TestWithParam<TzDataCase> {};
+
+TEST_P(TimeManagerTzData, BothTransitionsMatchTheSystemTimeZoneDatabase)
+{
+    namespace rtt = vordel::recordertime::testing;
+    const TzDataCase& c = GetParam();
+    ASSERT_TRUE(rtt::tzDatabaseHas(c.zone)) << c.zone << " is missing: install tzdata";
+    const rtt::TzOracle oracle(c.zone);
+    const TimeManager manager = managerFor(c.rule);
+    int mismatches = 0;
+    for (int year = c.firstYear; year <= c.lastYear; ++year) {
+        std::map<std::int64_t, int> shownCount;  // local time as seconds -> samples showing it
+        const CalendarTime first{year, 1, 1, 0, 0, 0};
+        for (CalendarTime base = first; base.year == year; base = base.plusMinutes(60)) {
+            const auto local = oracle.at(base.secondsFromEpoch());
+            const DisplayConversion shown = manager.toDisplayTime(base);
+            const bool back = manager.toRecorderTime(shown.time, shown.daylight) == base;
+            if (!(shown.time == local.time) || shown.daylight != local.daylight || !back) {
+                if (++mismatches <= 3)
+                    ADD_FAILURE() << "recorder " << ::testing::PrintToString(base) << " shows "
+                                  << ::testing::PrintToString(shown.time) << (shown.daylight ? " daylight" : "")
+                                  << ", the database says " << ::testing::PrintToString(local.time)
+                                  << (local.daylight ? " daylight" : "");
+            }
+            ++shownCount[shown.time.secondsFromEpoch()];
+        }
+        for (const auto& [seconds, count] : shownCount) {
+            const CalendarTime shown = CalendarTime::atEpochSeconds(seconds);
+            if (manager.isRepeatedHour(shown) != (count == 2) && ++mismatches <= 3)
+                ADD_FAILURE() << ::testing::PrintToString(shown) << " is shown " << count << " times";
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(TimeManagerCases, TimeManagerTzData, ::testing::Values(
+    // First Sunday of October 2:00 to first Sunday of April 3:00.
+    TzDataCase{"Sydney", "Australia/Sydney", {600, 1, 10, 0, 2, 4, 0, 3, 60, 1, 0, 1, 0}, 2008, 2022},
+    // Last Sunday of September 2:00 to first Sunday of April 3:00.
+    TzDataCase{"Auckland", "Pacific/Auckland", {720, 1, 9, 0, 2, 4, 0, 3, 60, 5, 0, 1, 0}, 2008, 2022},
+    TzDataCase{"NewYork", "America/New_York", {-300, 1, 3, 0, 2, 11, 0, 2, 60, 2, 0, 1, 0}, 2007, 2022}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TimeManagerRules, EndMonthBeforeStartMonthTakesTheWholeRuleSet)
 {
     TimeManager manager = managerFor(kFixedUs);
-    const Rule backwards{-120, 0, 10, 1, 2, 3, 1, 2, 30};
-    manager.setRules(*TimeZonePacket::decode(zonePacket(backwards)));
+    const Rule southern{-120, 1, 10, 1, 2, 3, 1, 2, 30};  // 10/1 2:00 to 3/1 2:00, 30 minutes
+    manager.setRules(*TimeZonePacket::decode(zonePacket(southern)));
     EXPECT_EQ(manager.zoneOffset(), -120);
-    EXPECT_FALSE(manager.daylightEnabled());
-    EXPECT_EQ(manager.daylightOffset(), 60);
-    // Enabling again shows the old rule is still there.
-    manager.setRules(*TimeZonePacket::decode(zonePacket({0, 1, 10, 1, 2, 3, 1, 2, 30})));
-    EXPECT_EQ(manager.toDisplayTime({2008, 7, 1, 12, 0, 0}).time, (CalendarTime{2008, 7, 1, 13, 0, 0}));
+    EXPECT_TRUE(manager.daylightEnabled());
+    EXPECT_EQ(manager.daylightOffset(), 30);
+    EXPECT_EQ(manager.daylightOrder(2008), 0);
+    // January is summer, July winter.
+    EXPECT_EQ(manager.toDisplayTime({2008, 1, 15, 12, 0, 0}).time, (CalendarTime{2008, 1, 15, 10, 30, 0}));
+    EXPECT_EQ(manager.toDisplayTime({2008, 7, 1, 12, 0, 0}).time, (CalendarTime{2008, 7, 1, 10, 0, 0}));
 }
 
 TEST(TimeManagerRules, ShortPacketDoesNotDecode)
