@@ -13,8 +13,21 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <ostream>
 #include <string>
 #include <vector>
+
+namespace vordel::launcher {
+
+// Failures show the record's texts, not its bytes.
+void PrintTo(const SiteRecord& site, std::ostream* out)
+{
+    const platform::CodePage page("UTF-8");
+    *out << "{" << page.fromUtf16(site.address) << ":" << site.port << " type " << int(site.type) << " \""
+         << page.fromUtf16(site.location) << "\" " << page.fromUtf16(site.userId) << " marker " << site.sizeMarker << "}";
+}
+
+} // namespace vordel::launcher
 
 namespace {
 
