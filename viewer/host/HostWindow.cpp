@@ -39,11 +39,9 @@ void HostWindow::closeControl()
     m_control.reset();
 }
 
-platform::Window* HostWindow::viewMessageWindow() const
+platform::Window* findViewMessageWindow(const QWidget& holder)
 {
-    if (!m_control || !m_control->widget())
-        return nullptr;
-    const QList<QObject*> candidates = m_control->widget()->findChildren<QObject*>();
+    const QList<QObject*> candidates = holder.findChildren<QObject*>();
     for (QObject* object : candidates) {
         const QVariant handle = object->property("vordelMessageWindow");
         if (handle.isValid())
@@ -52,11 +50,23 @@ platform::Window* HostWindow::viewMessageWindow() const
     return nullptr;
 }
 
-bool HostWindow::postConnect() const
+bool postConnectCommand(const QWidget& holder)
 {
     constexpr platform::WParam kConnectCommand = 20000;
-    platform::Window* window = viewMessageWindow();
+    platform::Window* window = findViewMessageWindow(holder);
     return window != nullptr && window->post(vordel::msg::UM_BUTTON_CLICK, kConnectCommand, 0);
+}
+
+platform::Window* HostWindow::viewMessageWindow() const
+{
+    if (!m_control || !m_control->widget())
+        return nullptr;
+    return findViewMessageWindow(*m_control->widget());
+}
+
+bool HostWindow::postConnect() const
+{
+    return m_control && m_control->widget() && postConnectCommand(*m_control->widget());
 }
 
 void HostWindow::closeRequested()

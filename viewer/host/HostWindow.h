@@ -13,6 +13,13 @@ class Window;
 
 namespace zazviewer {
 
+// The message window of the viewer view inside `holder`, found through the
+// property the view publishes; null when there is none.
+platform::Window* findViewMessageWindow(const QWidget& holder);
+// Sends the connect command as a host may: UM_BUTTON_CLICK 20000 posted to
+// the view inside `holder`. False when there is no view.
+bool postConnectCommand(const QWidget& holder);
+
 // The standalone host: a plain window that holds one embedded control,
 // passes it the connection properties and closes when the control asks.
 class HostWindow final : public QWidget, public platform::embedding::ControlSite {

@@ -1,7 +1,5 @@
 #include "viewer/host/SmokeCheck.h"
 
-#include "viewer/host/HostWindow.h"
-
 #include <QListWidget>
 #include <QWidget>
 
@@ -18,8 +16,9 @@ constexpr std::array<const char*, 10> kFailureTexts{
 
 } // namespace
 
-SmokeCheck::SmokeCheck(HostWindow& host, QString screenshotFile, int timeoutSec)
-    : m_host(host), m_file(std::move(screenshotFile)), m_timeoutMs(timeoutSec * 1000)
+SmokeCheck::SmokeCheck(QWidget& host, QString screenshotFile, int timeoutSec, Screenshot screenshot)
+    : m_host(host), m_file(std::move(screenshotFile)), m_screenshot(std::move(screenshot)),
+      m_timeoutMs(timeoutSec * 1000)
 {
     m_timer.setInterval(kPollMs);
     connect(&m_timer, &QTimer::timeout, this, &SmokeCheck::poll);
@@ -93,7 +92,7 @@ void SmokeCheck::poll()
     QWidget* surface = displaySurface();
     if (frames >= kFramesWanted && surface && items.contains(QStringLiteral("LOGIN SUCCESS"))
         && showsPicture(surface->grab().toImage())) {
-        const QImage shot = m_host.grab().toImage();
+        const QImage shot = m_screenshot ? m_screenshot() : m_host.grab().toImage();
         if (!shot.save(m_file, "PNG")) {
             finish(1, QStringLiteral("could not write the screenshot %1").arg(m_file));
             return;

@@ -6,21 +6,25 @@
 #include <QString>
 #include <QTimer>
 
-namespace zazviewer {
+#include <functional>
 
-class HostWindow;
+namespace zazviewer {
 
 // The smoke run: after the connect command, waits until the viewer shows
 // live video (frames handed to the display and a display area that is not
-// black), then saves a screenshot of the whole host window. Fails with the
-// reason when the login fails, the link drops or no frame comes in time.
+// black), then saves a screenshot (of the whole host window unless another
+// picture is asked for). Fails with the reason when the login fails, the
+// link drops or no frame comes in time. `host` is the window holding the
+// viewer control: this host program's or the launcher's tool host.
 class SmokeCheck final : public QObject {
     Q_OBJECT
 public:
     static constexpr int kPollMs = 100;
     static constexpr qulonglong kFramesWanted = 10;
 
-    SmokeCheck(HostWindow& host, QString screenshotFile, int timeoutSec);
+    using Screenshot = std::function<QImage()>;
+
+    SmokeCheck(QWidget& host, QString screenshotFile, int timeoutSec, Screenshot screenshot = {});
 
     void start();
     // 0 when the screenshot was saved; the reason otherwise.
@@ -40,8 +44,9 @@ private:
     QWidget* view() const;
     QWidget* displaySurface() const;
 
-    HostWindow& m_host;
+    QWidget& m_host;
     QString m_file;
+    Screenshot m_screenshot;
     int m_timeoutMs;
     QTimer m_timer;
     QElapsedTimer m_clock;

@@ -1,0 +1,166 @@
+#include "launcher/app/LauncherSmoke.h"
+
+#include "launcher/core/ToolHosts.h"
+#include "launcher/ui/CBmpButton.h"
+#include "launcher/ui/CWebApplicationManagerDlg.h"
+#include "launcher/ui/ControlHostDlg.h"
+#include "platform/embedding/ControlRegistry.h"
+#include "viewer/host/HostWindow.h"
+#include "viewer/host/SmokeCheck.h"
+
+#include <QAbstractButton>
+#include <QPainter>
+#include <QVariant>
+
+#include <cstdio>
+
+namespace vordel::launcher {
+namespace {
+
+constexpr int kZazClientButton = 1000;
+constexpr int kRemoteSetupButton = 1005;
+// What the remote setup window shows on its connect button, and the
+// property it sets once the recorder's menu has been read.
+const QString kSetupConnectText = QStringLiteral("CONNECT");
+constexpr const char* kMenuReadyProperty = "vordelMenuReady";
+
+QWidget* controlWidget(const ControlHostDlg* host)
+{
+    return host && host->control() ? host->control()->widget() : nullptr;
+}
+
+// Why a tool's host shows no control.
+QString whyNoControl(const ControlHostDlg* host)
+{
+    return host ? QString::fromStdString(host->creationError()) : QStringLiteral("no host window");
+}
+
+} // namespace
+
+LauncherSmoke::LauncherSmoke(CWebApplicationManagerDlg& main, const platform::embedding::ControlRegistry& controls,
+                             QString siteFile, QString screenshotFile, int timeoutSec)
+    : m_main(main), m_controls(controls), m_siteFile(std::move(siteFile)), m_file(std::move(screenshotFile)),
+      m_timeoutSec(timeoutSec)
+{
+    m_setupPoll.setInterval(kPollMs);
+    connect(&m_setupPoll, &QTimer::timeout, this, &LauncherSmoke::pollRemoteSetup);
+}
+
+LauncherSmoke::~LauncherSmoke() = default;
+
+void LauncherSmoke::start()
+{
+    QTimer::singleShot(0, this, &LauncherSmoke::openViewer);
+}
+
+QImage LauncherSmoke::launcherScreenshot(CWebApplicationManagerDlg& main)
+{
+    QImage shot = main.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    if (!main.mask().isEmpty()) {
+        // What lies outside the window's shape is not on the screen either.
+        QPainter cut(&shot);
+        cut.setCompositionMode(QPainter::CompositionMode_Clear);
+        cut.setClipRegion(QRegion(shot.rect()).subtracted(main.mask()));
+        cut.fillRect(shot.rect(), Qt::transparent);
+    }
+    if (ControlHostDlg* host = main.openHostWindow(); host && host->isVisible()) {
+        QPainter painter(&shot);
+        painter.drawImage(host->frameGeometry().topLeft() - main.frameGeometry().topLeft(), host->grab().toImage());
+    }
+    return shot;
+}
+
+void LauncherSmoke::openViewer()
+{
+    if (!m_main.controller().siteLoaded()) {
+        finish(1, QStringLiteral("there is no first site in the site file %1").arg(m_siteFile));
+        return;
+    }
+    m_main.button(kZazClientButton)->click();
+    ControlHostDlg* host = m_main.openHostWindow();
+    QWidget* viewer = controlWidget(host);
+    if (!viewer) {
+        finish(1, QStringLiteral("the viewer could not be opened: %1").arg(whyNoControl(host)));
+        return;
+    }
+    if (!zazviewer::postConnectCommand(*viewer)) {
+        finish(1, QStringLiteral("the viewer control has no view to send the connect command to"));
+        return;
+    }
+    m_viewerCheck = std::make_unique<zazviewer::SmokeCheck>(*host, m_file, m_timeoutSec,
+                                                            [this] { return launcherScreenshot(m_main); });
+    connect(m_viewerCheck.get(), &zazviewer::SmokeCheck::finished, this, &LauncherSmoke::viewerDone);
+    m_viewerCheck->start();
+}
+
+void LauncherSmoke::viewerDone(int code)
+{
+    if (code != 0) {
+        finish(code, QStringLiteral("viewer: %1").arg(m_viewerCheck->message()));
+        return;
+    }
+    m_viewerMessage = m_viewerCheck->message();
+    QTimer::singleShot(0, this, &LauncherSmoke::openRemoteSetup);
+}
+
+void LauncherSmoke::openRemoteSetup()
+{
+    const std::string classId(kRemoteSetupClassId);
+    if (!m_controls.findByClassId(classId)) {
+        std::fprintf(stderr, "tavik: smoke: remote setup step SKIPPED: the remote setup control (%s) is not "
+                             "installed\n", classId.c_str());
+        finish(0, QStringLiteral("viewer: %1; remote setup: skipped (not installed)").arg(m_viewerMessage));
+        return;
+    }
+    m_main.button(kRemoteSetupButton)->click();
+    ControlHostDlg* host = m_main.openHostWindow();
+    QWidget* setup = controlWidget(host);
+    if (!setup) {
+        finish(1, QStringLiteral("the remote setup tool could not be opened: %1").arg(whyNoControl(host)));
+        return;
+    }
+    if (m_main.controller().mode() != ToolMode::RemoteSetup) {
+        finish(1, QStringLiteral("the launcher is not in the remote setup mode after opening it"));
+        return;
+    }
+    QAbstractButton* connectButton = nullptr;
+    for (QAbstractButton* button : setup->findChildren<QAbstractButton*>()) {
+        if (button->text() == kSetupConnectText)
+            connectButton = button;
+    }
+    if (!connectButton) {
+        finish(1, QStringLiteral("the remote setup tool shows no %1 button").arg(kSetupConnectText));
+        return;
+    }
+    connectButton->click();
+    m_setupClock.start();
+    m_setupPoll.start();
+}
+
+void LauncherSmoke::pollRemoteSetup()
+{
+    QWidget* setup = controlWidget(m_main.openHostWindow());
+    if (!setup) {
+        finish(1, QStringLiteral("the remote setup tool closed before its menu was read"));
+        return;
+    }
+    const QList<QObject*> objects = setup->findChildren<QObject*>();
+    for (const QObject* object : objects) {
+        if (object->property(kMenuReadyProperty).toBool()) {
+            finish(0, QStringLiteral("viewer: %1; remote setup: the recorder's menu was read").arg(m_viewerMessage));
+            return;
+        }
+    }
+    if (m_setupClock.elapsed() >= m_timeoutSec * 1000)
+        finish(1, QStringLiteral("the remote setup tool did not read the recorder's menu within %1 s").arg(m_timeoutSec));
+}
+
+void LauncherSmoke::finish(int code, const QString& message)
+{
+    m_setupPoll.stop();
+    m_exitCode = code;
+    m_message = message;
+    emit finished(code);
+}
+
+} // namespace vordel::launcher
