@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -52,5 +53,17 @@ private:
 
     std::map<std::string, double> m_times;
 };
+
+// Runs the benchmarks the command line asks for with a RatioReporter, then
+// hands it to `report` for the ratios.
+inline int runWithRatios(int argc, char** argv, const std::function<void(const RatioReporter&)>& report)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    report(reporter);
+    return 0;
+}
 
 } // namespace vordel::bench

@@ -128,11 +128,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    vordel::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    reporter.printRatio("sort 10,000 rows by text", "BM_MagicListSortText", "BM_StableSortTextKeys");
-    reporter.printRatio("sort 10,000 rows by number", "BM_MagicListSortNumber", "BM_StableSortNumberKeys");
-    return 0;
+    return vordel::bench::runWithRatios(argc, argv, [](const vordel::bench::RatioReporter& reporter) {
+        reporter.printRatio("sort 10,000 rows by text", "BM_MagicListSortText", "BM_StableSortTextKeys");
+        reporter.printRatio("sort 10,000 rows by number", "BM_MagicListSortNumber", "BM_StableSortNumberKeys");
+    });
 }
