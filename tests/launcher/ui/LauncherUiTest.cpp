@@ -1,4 +1,5 @@
 #include "common/Messages.h"
+#include "launcher/app/LauncherOptions.h"
 #include "launcher/app/SingleInstance.h"
 #include "launcher/core/LauncherSkin.h"
 #include "launcher/registry/SiteRegistry.h"
@@ -201,6 +202,51 @@ private slots:
         QVERIFY(!empty.main->controller().siteLoaded());
         QCOMPARE(countColour(empty.main->grab().toImage(), QRect(710, 527, 100, 30), yellow, 40), 0);
         saveShot(*empty.main, QStringLiteral("launcher-main-no-site"));
+    }
+
+    void helpBoxShowsWhenTheSkinHasARectangleForIt()
+    {
+        // The delivered skin has an empty help rectangle; a skin with one shows the box.
+        class SkinWithHelpBox final : public LauncherSkin {
+        public:
+            std::optional<platform::Rect> rect(std::uint16_t number) const override
+            {
+                return number == 10 ? std::optional(platform::Rect{100, 300, 620, 420}) : m_skin.rect(number);
+            }
+            std::u16string helpString(std::uint16_t number) const override { return m_skin.helpString(number); }
+            std::u16string nameString(std::uint16_t number) const override { return m_skin.nameString(number); }
+            std::uint32_t colour(std::uint16_t number, std::uint32_t fallback) const override
+            {
+                return m_skin.colour(number, fallback);
+            }
+            std::u16string profileString(std::u16string_view s, std::u16string_view k,
+                                         std::u16string_view d) const override
+            {
+                return m_skin.profileString(s, k, d);
+            }
+            std::uint32_t skinCode() const override { return 0; }
+
+        private:
+            TavikSkin m_skin;
+        } skin;
+        Launcher l({siteAt(u"10.0.0.5", 50000)});
+        l.main->hide();  // the pointer must reach this window, not the one beside it
+        CWebApplicationManagerDlg main({skin, l.controls, l.sites, l.messages}, QStringLiteral("1.0.0.0"));
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        const QImage before = main.grab().toImage();
+        QTest::mouseMove(main.button(1005), QPoint(20, 20));
+        QTRY_VERIFY(main.controller().helpShown());  // after the 100 ms help timer
+        const QImage shown = main.grab().toImage();
+        saveShot(main, QStringLiteral("launcher-help-box"));
+        // The box tints its area and the help text is drawn in the skin's dark blue.
+        QVERIFY(shown.pixel(105, 305) != before.pixel(105, 305));
+        QVERIFY(countColour(shown, QRect(116, 300, 500, 120), QColor(0x0A, 0x0A, 0x46), 30) > 50);
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(main.button(1005), &leave);
+        Launcher::settle();
+        QVERIFY(!main.controller().helpShown());
+        QTRY_COMPARE(main.grab().toImage().pixel(105, 305), before.pixel(105, 305));
     }
 
     void bitmapButtonStatesAndHoverMessages()
@@ -464,6 +510,7 @@ private slots:
 
         // OK with the selection saves the list and ends with the chosen site.
         list.selectRow(1);
+        saveShot(dialog, QStringLiteral("launcher-site-list-selected"));
         dialog.button(1054)->click();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(dialog.chosenSite().address, std::u16string(u"10.0.0.9"));
@@ -634,6 +681,24 @@ private slots:
         QCOMPARE(first.state(), QProcess::Running);  // the first instance untouched
         first.terminate();
         QVERIFY(first.waitForFinished(20000));
+    }
+
+    void commandLine()
+    {
+        using Args = std::vector<std::string>;
+        const auto smoke = std::get<LauncherOptions>(
+            parseLauncherOptions(Args{"--smoke", "shot.png", "--smoke-timeout", "5", "--exit-when-shown"}));
+        QCOMPARE(smoke.smokeFile.value_or(""), std::string("shot.png"));
+        QCOMPARE(smoke.smokeTimeoutSec, 5);
+        QVERIFY(smoke.exitWhenShown);
+        const auto plain = std::get<LauncherOptions>(parseLauncherOptions(Args{}));
+        QVERIFY(!plain.smokeFile);
+        QCOMPARE(plain.smokeTimeoutSec, 30);
+        QVERIFY(std::holds_alternative<LauncherHelp>(parseLauncherOptions(Args{"--help"})));
+        for (const Args& wrong : {Args{"--bogus"}, Args{"--smoke"}, Args{"--smoke-timeout", "0"},
+                                  Args{"--smoke-timeout", "5s"}}) {
+            QVERIFY(std::holds_alternative<LauncherUsageError>(parseLauncherOptions(wrong)));
+        }
     }
 
     void theViewerRegistersUnderTheLaunchersClassIdentifier()
