@@ -33,9 +33,9 @@ if [ ! -x "$bin/tavik" ]; then
 fi
 
 work=$(mktemp -d)
-sim=""
+source scripts/dvrsim-start.sh
 cleanup() {
-  if [ -n "$sim" ]; then kill "$sim" 2>/dev/null || true; wait "$sim" 2>/dev/null || true; fi
+  stop_dvrsim
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -58,7 +58,6 @@ else
   fi
 fi
 
-source scripts/dvrsim-start.sh
 if ! start_dvrsim "$bin/dvrsim" "$work" "$port"; then
   echo "The recorder simulator did not start." >&2
   exit 1

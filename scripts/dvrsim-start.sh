@@ -4,7 +4,8 @@
 # through COMMAND, such as "env -i ...", when given), sets `sim` to its
 # process id and `port` to the port it listens on (PORT 0 takes a free one).
 # Returns 1, with the simulator's output on stderr, when it does not start.
-# The caller stops it: kill "$sim".
+# stop_dvrsim stops it (for the caller's exit trap).
+sim=""
 start_dvrsim() {
   local program=$1 work=$2 wanted=$3
   shift 3
@@ -22,4 +23,11 @@ start_dvrsim() {
   done
   echo "The recorder simulator did not say its port." >&2
   return 1
+}
+
+stop_dvrsim() {
+  if [ -n "$sim" ]; then
+    kill "$sim" 2>/dev/null || true
+    wait "$sim" 2>/dev/null || true
+  fi
 }

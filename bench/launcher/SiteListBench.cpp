@@ -3,7 +3,7 @@
 // load alone, each against reading the same file with the INI reader alone
 // in the same run.
 
-#include "bench/common/RatioReporter.h"
+#include "bench/common/OffscreenBench.h"
 #include "bench/common/RegistryKeys.h"
 #include "launcher/core/LauncherSkin.h"
 #include "launcher/registry/SiteRegistry.h"
@@ -12,8 +12,6 @@
 #include "platform/CodePage.h"
 #include "platform/profile/ProfileDocument.h"
 #include "widgets/CMagicList.h"
-
-#include <QApplication>
 
 #include <unistd.h>
 
@@ -99,10 +97,7 @@ BENCHMARK(BM_SiteListOpen)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return vordel::bench::runWithRatios(argc, argv, [](const vordel::bench::RatioReporter& reporter) {
+    return vordel::bench::runOffscreenWithRatios(argc, argv, [](const vordel::bench::RatioReporter& reporter) {
         fs::remove_all(siteFile().parent_path());
         reporter.printRatio("open the site list of 10,000 sites", "BM_SiteListOpen", "BM_IniReaderAlone");
         reporter.printRatio("load 10,000 sites through the registry", "BM_SiteRegistryLoad", "BM_IniReaderAlone");

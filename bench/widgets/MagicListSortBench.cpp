@@ -3,10 +3,8 @@
 // list's sort swaps whole rows in place and keeps the view's selection with
 // its rows; the ratio says what that costs over sorting bare keys.
 
-#include "bench/common/RatioReporter.h"
+#include "bench/common/OffscreenBench.h"
 #include "widgets/CMagicList.h"
-
-#include <QApplication>
 
 #include <algorithm>
 #include <array>
@@ -125,10 +123,7 @@ BENCHMARK(BM_StableSortNumberKeys)->Unit(benchmark::kMillisecond)->Repetitions(5
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return vordel::bench::runWithRatios(argc, argv, [](const vordel::bench::RatioReporter& reporter) {
+    return vordel::bench::runOffscreenWithRatios(argc, argv, [](const vordel::bench::RatioReporter& reporter) {
         reporter.printRatio("sort 10,000 rows by text", "BM_MagicListSortText", "BM_StableSortTextKeys");
         reporter.printRatio("sort 10,000 rows by number", "BM_MagicListSortNumber", "BM_StableSortNumberKeys");
     });

@@ -6,14 +6,13 @@ set -euo pipefail
 bin=$1
 shot=$2
 work=$(mktemp -d)
-sim=""
+source "$(dirname "$0")/../../../scripts/dvrsim-start.sh"
 cleanup() {
-  if [ -n "$sim" ]; then kill "$sim" 2>/dev/null || true; wait "$sim" 2>/dev/null || true; fi
+  stop_dvrsim
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-source "$(dirname "$0")/../../../scripts/dvrsim-start.sh"
 start_dvrsim "$bin/dvrsim" "$work" 0 || exit 1
 
 export QT_QPA_PLATFORM=offscreen

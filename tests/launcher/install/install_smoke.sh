@@ -9,9 +9,9 @@ set -euo pipefail
 build=$1
 source=$2
 work=$(mktemp -d)
-sim=""
+source "$source/scripts/dvrsim-start.sh"
 cleanup() {
-  if [ -n "$sim" ]; then kill "$sim" 2>/dev/null || true; wait "$sim" 2>/dev/null || true; fi
+  stop_dvrsim
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -39,7 +39,6 @@ chmod 700 "$work/runtime"
 clean_env=(env -i "PATH=/usr/bin:/bin" "HOME=$home" "XDG_RUNTIME_DIR=$work/runtime" "QT_QPA_PLATFORM=offscreen"
            "ASAN_OPTIONS=${ASAN_OPTIONS:-}")
 
-source "$source/scripts/dvrsim-start.sh"
 start_dvrsim "$prefix/bin/dvrsim" "$work" 0 "${clean_env[@]}" || fail "the installed simulator did not start"
 
 "$source/scripts/write-first-site.sh" "$home/.config/vordel/CONFIG/H264Site.ini" "$port"
