@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the main job: the recorder
-# simulator on loopback with the viewer host opened against it, logged in as
-# the simulator's default administrator (admin / 1234).
-#   ./run.sh                              press CONNECT in the viewer: live video
+# simulator on loopback and the launcher, whose site list (in a fresh
+# configuration folder) holds the simulator as its first site with the
+# simulator's default administrator (admin / 1234).
+#   ./run.sh                              press "ZAZ Client" and CONNECT: live video;
+#                                         "Remote Setup": the recorder's configuration
 #   ./run.sh --smoke FILE.png [--smoke-timeout SEC]
-#                                         offscreen: connect, wait for live video,
-#                                         save a screenshot of the window, exit 0
-#                                         (non-zero with the reason otherwise)
-#   ./run.sh --setup [--smoke FILE.png]   the same with the remote setup tool
-#                                         (the smoke run waits for its menu pages)
-# Other arguments go to the viewer host (see build/bin/zazviewer --help).
+#                                         offscreen: open the viewer for the first site,
+#                                         wait for live video, save a screenshot of the
+#                                         launcher with the viewer, then open the remote
+#                                         setup tool and wait for its menu (skipped, and
+#                                         said so, while that tool is not installed);
+#                                         exit 0, or non-zero with the reason
+# Other arguments go to the launcher (see build/bin/tavik --help).
 # DVRSIM_PORT picks the simulator's port (default 50000; the smoke run takes a free one).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -23,26 +26,30 @@ for arg in "$@"; do
   if [ "$arg" = "--smoke" ]; then smoke=1; fi
 done
 
-if [ ! -x "$bin/zazviewer" ]; then
-  echo "The viewer host was not built (no Qt user interface?)." >&2
+if [ ! -x "$bin/tavik" ]; then
+  echo "The launcher was not built (no Qt user interface?)." >&2
   echo "Starting the recorder simulator on 127.0.0.1:${DVRSIM_PORT:-50000} (Ctrl+C to stop)."
   exec "$bin/dvrsim" --port "${DVRSIM_PORT:-50000}"
 fi
 
 work=$(mktemp -d)
-sim=""
+source scripts/dvrsim-start.sh
 cleanup() {
-  if [ -n "$sim" ]; then kill "$sim" 2>/dev/null || true; wait "$sim" 2>/dev/null || true; fi
+  stop_dvrsim
   rm -rf "$work"
 }
 trap cleanup EXIT
 
+# A fresh configuration folder: the operator's own site list stays untouched.
+export VORDEL_CONFIG_DIR="$work/config"
 if [ "$smoke" = 1 ]; then
   port=${DVRSIM_PORT:-0}
-  # The smoke run keeps its own settings file, not the operator's.
+  # The smoke run keeps its own settings and lock, not the operator's.
   export QT_QPA_PLATFORM=offscreen
   export VORDEL_WINDOWS_DIR="$work/windows"
+  export XDG_RUNTIME_DIR="$work/runtime"
   mkdir -p "$VORDEL_WINDOWS_DIR"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
 else
   port=${DVRSIM_PORT:-50000}
   if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
@@ -51,24 +58,13 @@ else
   fi
 fi
 
-"$bin/dvrsim" --port "$port" --state "$work/state" >"$work/dvrsim.out" 2>&1 &
-sim=$!
-port=""
-for _ in $(seq 1 100); do
-  port=$(awk '/^port /{print $2; exit}' "$work/dvrsim.out")
-  [ -n "$port" ] && break
-  if ! kill -0 "$sim" 2>/dev/null; then
-    cat "$work/dvrsim.out" >&2
-    exit 1
-  fi
-  sleep 0.1
-done
-if [ -z "$port" ]; then
+if ! start_dvrsim "$bin/dvrsim" "$work" "$port"; then
   echo "The recorder simulator did not start." >&2
   exit 1
 fi
 head -n 1 "$work/dvrsim.out"
+scripts/write-first-site.sh "$VORDEL_CONFIG_DIR/H264Site.ini" "$port"
 
 status=0
-"$bin/zazviewer" --url 127.0.0.1 --port "$port" --user admin --password 1234 "$@" || status=$?
+"$bin/tavik" "$@" || status=$?
 exit "$status"

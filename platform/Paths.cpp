@@ -133,6 +133,12 @@ fs::path moduleDirectory(const void* addressInModule)
 
 bool writeFileReplacing(const fs::path& file, std::string_view bytes, FilePrivacy privacy)
 {
+    return !replaceFile(file, bytes, privacy);
+}
+
+std::error_code replaceFile(const fs::path& file, std::string_view bytes, FilePrivacy privacy)
+{
+    auto lastError = [] { return std::error_code(errno, std::generic_category()); };
     struct stat existing {};
     const bool exists = ::stat(file.c_str(), &existing) == 0;
     const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
@@ -147,32 +153,37 @@ bool writeFileReplacing(const fs::path& file, std::string_view bytes, FilePrivac
         temp = dir / name;
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
         if (fd < 0 && errno != EEXIST)
-            return false;
+            return lastError();
     }
     FdGuard guard(fd);
     if (fd < 0)
-        return false;
+        return std::make_error_code(std::errc::file_exists);
 
-    bool ok = true;
-    if (privacy == FilePrivacy::OwnerOnly)
-        ok = ::fchmod(fd, 0600) == 0;  // the umask cannot widen it, but be explicit
-    else if (exists)
-        ok = ::fchmod(fd, existing.st_mode & 07777) == 0;
-
-    for (std::size_t done = 0; ok && done < bytes.size();) {
+    std::error_code error;
+    if (privacy == FilePrivacy::OwnerOnly) {
+        if (::fchmod(fd, 0600) != 0)  // the umask cannot widen it, but be explicit
+            error = lastError();
+    } else if (exists && ::fchmod(fd, existing.st_mode & 07777) != 0) {
+        error = lastError();
+    }
+    for (std::size_t done = 0; !error && done < bytes.size();) {
         const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (written < 0 && errno == EINTR)
             continue;
-        ok = written > 0;
-        if (ok)
+        if (written <= 0)
+            error = written < 0 ? lastError() : std::make_error_code(std::errc::io_error);
+        else
             done += static_cast<std::size_t>(written);
     }
-    ok = ok && ::fsync(fd) == 0;
-    ok = guard.close() && ok;
-    if (ok && ::rename(temp.c_str(), file.c_str()) == 0)
-        return true;
-    ::unlink(temp.c_str());
-    return false;
+    if (!error && ::fsync(fd) != 0)
+        error = lastError();
+    if (!guard.close() && !error)
+        error = lastError();
+    if (!error && ::rename(temp.c_str(), file.c_str()) != 0)
+        error = lastError();
+    if (error)
+        ::unlink(temp.c_str());
+    return error;
 }
 
 bool createPrivateFile(const fs::path& file)

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string_view>
+#include <system_error>
 
 namespace platform {
 
@@ -34,6 +35,9 @@ std::filesystem::path moduleDirectory(const void* addressInModule);
 // 0666 less the umask. False (and `file` untouched) on any error.
 bool writeFileReplacing(const std::filesystem::path& file, std::string_view bytes,
                         FilePrivacy privacy = FilePrivacy::Normal);
+// The same, telling why it failed: an empty error code when `file` was replaced.
+std::error_code replaceFile(const std::filesystem::path& file, std::string_view bytes,
+                            FilePrivacy privacy = FilePrivacy::Normal);
 
 // Creates `file` empty with mode 0600 when it does not exist, or sets an
 // existing one to mode 0600 keeping its content. False on error.

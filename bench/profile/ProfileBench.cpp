@@ -3,6 +3,7 @@
 // of 10,000 sites (eight keys each), reads every key and reports the ratio of
 // the two times (about 10 when linear, about 100 when quadratic).
 
+#include "bench/common/RegistryKeys.h"
 #include "platform/profile/ProfileDocument.h"
 
 #include <benchmark/benchmark.h>
@@ -55,18 +56,7 @@ void BM_LoadSiteRegistry(benchmark::State& state)
     const fs::path& file = registryFile(sites);
     for (auto _ : state) {
         const platform::ProfileDocument document = platform::ProfileDocument::load(file).value();
-        const int number = document.readInt("SETUP_INFO", "NUMBER", 0);
-        std::size_t bytes = 0;
-        for (int i = 1; i < number; ++i) {
-            const std::string section = "DVR" + std::to_string(i);
-            bytes += document.readString(section, "IP", "", 64).size();
-            bytes += document.readString(section, "LOCATION", "", 128).size();
-            bytes += static_cast<std::size_t>(document.readInt(section, "PORT", 50000));
-            bytes += static_cast<std::size_t>(document.readInt(section, "TYPE", 0));
-            for (const char* key : {"DDNS_MEMBER", "DDNS_NAME", "ID", "PWD"})
-                bytes += document.readString(section, key, "", 30).size();
-        }
-        benchmark::DoNotOptimize(bytes);
+        benchmark::DoNotOptimize(vordel::bench::readEveryRegistryKey(document));
     }
     state.counters["sites"] = sites;
 }

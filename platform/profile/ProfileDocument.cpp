@@ -212,6 +212,15 @@ bool ProfileDocument::hasSection(std::string_view section) const
     return findSection(section) != nullptr;
 }
 
+std::vector<std::string_view> ProfileDocument::sectionNames() const
+{
+    std::vector<std::string_view> names;
+    names.reserve(m_sections.size() - 1);
+    for (std::size_t i = 1; i < m_sections.size(); ++i)
+        names.push_back(headerName(m_sections[i].header));
+    return names;
+}
+
 std::string ProfileDocument::readString(std::string_view section, std::string_view key, std::string_view defaultValue,
                                         std::size_t bufferSize) const
 {

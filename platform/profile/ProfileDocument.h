@@ -36,6 +36,8 @@ public:
     // The trimmed value of `key` in `section`, nullopt when either is missing.
     std::optional<std::string_view> value(std::string_view section, std::string_view key) const;
     bool hasSection(std::string_view section) const;
+    // The names of all sections in file order, duplicates included.
+    std::vector<std::string_view> sectionNames() const;
 
     // GetPrivateProfileString: the value, else `defaultValue` without its
     // trailing blanks, cut to `bufferSize` - 1 bytes (empty for size 0).

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ControlIds.h"
+
 #include "platform/Window.h"
 #include "platform/embedding/QtEmbeddedControl.h"
 #include "remotesetup/window/CRemoteMSetupDlg.h"
@@ -23,8 +25,8 @@ namespace vordel::remotesetup {
 // window (a host may load or set the properties first); create() makes both.
 class CVordel_RemoteSetupCtrl final : public platform::embedding::EmbeddedControl {
 public:
-    static constexpr const char* kClassId = "{8E2F4C71-3B6A-4D95-A1C8-7F0E9B2D6A43}";
-    static constexpr const char* kProgId = "VORDEL_REMOTESETUP.Vordel_RemoteSetupCtrl.1";
+    static constexpr const char* kClassId = vordel::controls::kRemoteSetupClassId.data();
+    static constexpr const char* kProgId = vordel::controls::kRemoteSetupProgId.data();
 
     CVordel_RemoteSetupCtrl();
     // Destroys the setup window (its session ends, its libraries are released).

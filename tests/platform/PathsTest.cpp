@@ -135,9 +135,11 @@ TEST_F(PathsTest, WriteFileReplacing)
     EXPECT_EQ(modeOf(file), 0600u);
 
     EXPECT_FALSE(writeFileReplacing(m_folder / "missing" / "x.ini", "x"));
+    EXPECT_EQ(replaceFile(m_folder / "missing" / "x.ini", "x"), std::errc::no_such_file_or_directory);
     const fs::path dir = m_folder / "dir";
     fs::create_directory(dir);
     EXPECT_FALSE(writeFileReplacing(dir, "x")) << "a folder is not replaced by a file";
+    EXPECT_EQ(replaceFile(dir, "x"), std::errc::is_a_directory);
     EXPECT_TRUE(fs::is_directory(dir));
     // Only the file and the folder remain: no temporary files left behind.
     EXPECT_EQ(std::distance(fs::directory_iterator(m_folder.path()), {}), 2);

@@ -215,6 +215,9 @@ TEST_F(ProfileWriteTest, DocumentIndexFollowsEdits)
     EXPECT_FALSE(document.hasSection("B"));
     ASSERT_TRUE(document.writeString("B", "K", "new"));
     EXPECT_EQ(document.text(), "[A]\r\nK0=0\r\n\r\n[C]\r\nK=c\r\n\r\n[B]\r\nK=new\r\n");
+    EXPECT_EQ(document.sectionNames(), (std::vector<std::string_view>{"A", "C", "B"}));
+    EXPECT_EQ(ProfileDocument::fromText("x=1\n[ a ]\n[A]\n[b\n").sectionNames(),
+              (std::vector<std::string_view>{"a", "A", "b"}));
 }
 
 // A value that carries a line break would add keys or sections of its own

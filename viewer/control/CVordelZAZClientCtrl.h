@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ControlIds.h"
+
 #include "platform/Window.h"
 #include "platform/embedding/QtEmbeddedControl.h"
 
@@ -24,8 +26,8 @@ class ZAZClientView;
 // window and the view.
 class CVordelZAZClientCtrl final : public platform::embedding::EmbeddedControl {
 public:
-    static constexpr const char* kClassId = "{5D3C2B1A-7E4F-4A8B-9C6D-0F1E2D3C4B5A}";
-    static constexpr const char* kProgId = "VORDELNVSCLIENT.VordelZAZClientCtrl.1";
+    static constexpr const char* kClassId = vordel::controls::kViewerClassId.data();
+    static constexpr const char* kProgId = vordel::controls::kViewerProgId.data();
     static constexpr const char* kSkinPackFile = "ResQM.dll";
 
     CVordelZAZClientCtrl();

@@ -44,11 +44,9 @@ void HostWindow::closeControl()
     m_control.reset();
 }
 
-platform::Window* HostWindow::viewMessageWindow() const
+platform::Window* findViewMessageWindow(const QWidget& holder)
 {
-    if (!m_control || !m_control->widget())
-        return nullptr;
-    const QList<QObject*> candidates = m_control->widget()->findChildren<QObject*>();
+    const QList<QObject*> candidates = holder.findChildren<QObject*>();
     for (QObject* object : candidates) {
         const QVariant handle = object->property("vordelMessageWindow");
         if (handle.isValid())
@@ -57,18 +55,30 @@ platform::Window* HostWindow::viewMessageWindow() const
     return nullptr;
 }
 
-bool HostWindow::postConnect() const
+bool postConnectCommand(const QWidget& holder)
 {
     constexpr platform::WParam kConnectCommand = 20000;
-    if (platform::Window* window = viewMessageWindow())
+    // The viewer takes its connect command as a click message; the setup
+    // control marks its CONNECT button.
+    if (platform::Window* window = findViewMessageWindow(holder))
         return window->post(vordel::msg::UM_BUTTON_CLICK, kConnectCommand, 0);
-    if (!m_control || !m_control->widget())
-        return false;
-    for (QAbstractButton* button : m_control->widget()->findChildren<QAbstractButton*>()) {
+    for (QAbstractButton* button : holder.findChildren<QAbstractButton*>()) {
         if (button->property("vordelConnectCommand").toBool())
             return QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
     }
     return false;
+}
+
+platform::Window* HostWindow::viewMessageWindow() const
+{
+    if (!m_control || !m_control->widget())
+        return nullptr;
+    return findViewMessageWindow(*m_control->widget());
+}
+
+bool HostWindow::postConnect() const
+{
+    return m_control && m_control->widget() && postConnectCommand(*m_control->widget());
 }
 
 void HostWindow::closeRequested()

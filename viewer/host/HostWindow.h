@@ -13,6 +13,14 @@ class Window;
 
 namespace zazviewer {
 
+// The message window of the viewer view inside `holder`, found through the
+// property the view publishes; null when there is none.
+platform::Window* findViewMessageWindow(const QWidget& holder);
+// Sends the connect command as a host may: UM_BUTTON_CLICK 20000 posted to
+// the viewer's view inside `holder`, or a click on the setup control's
+// CONNECT button. False when there is neither.
+bool postConnectCommand(const QWidget& holder);
+
 // The standalone host: a plain window that holds one embedded control,
 // passes it the connection properties and closes when the control asks. It
 // takes the size of what the control shows (880 x 660 until a control opens).

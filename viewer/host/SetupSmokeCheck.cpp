@@ -1,7 +1,5 @@
 #include "viewer/host/SetupSmokeCheck.h"
 
-#include "viewer/host/HostWindow.h"
-
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -17,7 +15,7 @@ const QString kConfigurationTabsName = QStringLiteral("SetupTabs3001");
 
 } // namespace
 
-bool SetupSmokeCheck::hostsSetupWindow(const HostWindow& host)
+bool SetupSmokeCheck::hostsSetupWindow(const QWidget& host)
 {
     return host.findChild<QWidget*>(QString::fromLatin1(kSetupWindowName)) != nullptr;
 }

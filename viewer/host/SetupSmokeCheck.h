@@ -11,7 +11,7 @@ namespace zazviewer {
 // The smoke run of the remote setup control: after the connect command,
 // waits until the setup window shows its navigation tree and the pages of the
 // recorder's menu information, then saves a screenshot of the whole host
-// window. Fails with the reason when the window shows an error box, reports
+// window (or the picture asked for). Fails with the reason when the window shows an error box, reports
 // no menu information, or nothing comes in time. It knows the setup window by
 // the names of its widgets only, as a host that loads the control does.
 class SetupSmokeCheck final : public SmokeRun {
@@ -22,7 +22,7 @@ public:
     using SmokeRun::SmokeRun;
 
     // True when the host holds a setup window.
-    static bool hostsSetupWindow(const HostWindow& host);
+    static bool hostsSetupWindow(const QWidget& host);
 
 private:
     void poll() override;

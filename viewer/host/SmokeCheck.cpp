@@ -1,7 +1,5 @@
 #include "viewer/host/SmokeCheck.h"
 
-#include "viewer/host/HostWindow.h"
-
 #include <QListWidget>
 #include <QWidget>
 

@@ -9,8 +9,10 @@ namespace zazviewer {
 
 // The smoke run: after the connect command, waits until the viewer shows
 // live video (frames handed to the display and a display area that is not
-// black), then saves a screenshot of the whole host window. Fails with the
-// reason when the login fails, the link drops or no frame comes in time.
+// black), then saves a screenshot (of the whole host window unless another
+// picture is asked for). Fails with the reason when the login fails, the
+// link drops or no frame comes in time. The host is the window holding the
+// viewer control: this host program's or the launcher's tool host.
 class SmokeCheck final : public SmokeRun {
     Q_OBJECT
 public:

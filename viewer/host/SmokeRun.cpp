@@ -1,13 +1,11 @@
 #include "viewer/host/SmokeRun.h"
 
-#include "viewer/host/HostWindow.h"
-
-#include <QImage>
 
 namespace zazviewer {
 
-SmokeRun::SmokeRun(HostWindow& host, QString screenshotFile, int timeoutSec)
-    : m_host(host), m_file(std::move(screenshotFile)), m_timeoutMs(timeoutSec * 1000)
+SmokeRun::SmokeRun(QWidget& host, QString screenshotFile, int timeoutSec, Screenshot screenshot)
+    : m_host(host), m_file(std::move(screenshotFile)), m_timeoutMs(timeoutSec * 1000),
+      m_screenshot(std::move(screenshot))
 {
     m_timer.setInterval(kPollMs);
     connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
@@ -29,7 +27,8 @@ void SmokeRun::finish(int code, const QString& message)
 
 bool SmokeRun::saveScreenshot()
 {
-    if (m_host.grab().toImage().save(m_file, "PNG"))
+    const QImage shot = m_screenshot ? m_screenshot() : m_host.grab().toImage();
+    if (shot.save(m_file, "PNG"))
         return true;
     finish(1, QStringLiteral("could not write the screenshot %1").arg(m_file));
     return false;

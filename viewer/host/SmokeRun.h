@@ -1,23 +1,28 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <QWidget>
+
+#include <functional>
 
 namespace zazviewer {
 
-class HostWindow;
-
-// One smoke run of the host: started once, it looks at the host every 100 ms
-// until it knows the outcome, then emits finished() with 0 (the screenshot
-// was saved) or non-zero, and says why in message().
+// One smoke run: started once, it looks at the window holding a control (this
+// host program's or the launcher's tool host) every 100 ms until it knows the
+// outcome, then emits finished() with 0 (the screenshot was saved) or
+// non-zero, and says why in message().
 class SmokeRun : public QObject {
     Q_OBJECT
 public:
     static constexpr int kPollMs = 100;
+    // The picture to save; empty: the whole host window.
+    using Screenshot = std::function<QImage()>;
 
-    SmokeRun(HostWindow& host, QString screenshotFile, int timeoutSec);
+    SmokeRun(QWidget& host, QString screenshotFile, int timeoutSec, Screenshot screenshot = {});
 
     void start();
     int exitCode() const { return m_exitCode; }
@@ -31,13 +36,15 @@ protected:
     virtual void poll() = 0;
     // Records the outcome, stops looking and emits finished().
     void finish(int code, const QString& message);
-    // Saves the whole host window to the screenshot file; on failure the run fails.
+    // Saves the screenshot (the whole host window unless another picture was
+    // asked for); on failure the run fails.
     bool saveScreenshot();
     bool timedOut() const { return m_clock.elapsed() >= m_timeoutMs; }
 
-    HostWindow& m_host;
+    QWidget& m_host;
     const QString m_file;
     const int m_timeoutMs;
+    const Screenshot m_screenshot;
 
 private:
     QTimer m_timer;

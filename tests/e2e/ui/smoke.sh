@@ -8,23 +8,14 @@ bin=$1
 shot=$2
 shift 2
 work=$(mktemp -d)
-sim=""
+source "$(dirname "$0")/../../../scripts/dvrsim-start.sh"
 cleanup() {
-  if [ -n "$sim" ]; then kill "$sim" 2>/dev/null || true; wait "$sim" 2>/dev/null || true; fi
+  stop_dvrsim
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-"$bin/dvrsim" --port 0 --state "$work/state" >"$work/dvrsim.out" 2>&1 &
-sim=$!
-port=""
-for _ in $(seq 1 100); do
-  port=$(awk '/^port /{print $2; exit}' "$work/dvrsim.out")
-  [ -n "$port" ] && break
-  kill -0 "$sim" 2>/dev/null || { cat "$work/dvrsim.out" >&2; exit 1; }
-  sleep 0.1
-done
-[ -n "$port" ] || { echo "dvrsim did not report its port" >&2; exit 1; }
+start_dvrsim "$bin/dvrsim" "$work" 0 || exit 1
 
 export QT_QPA_PLATFORM=offscreen
 export VORDEL_WINDOWS_DIR="$work/windows"
