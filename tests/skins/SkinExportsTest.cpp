@@ -44,9 +44,13 @@ TEST_P(SkinExports, ExportsExactlyItsRowsOfTheLookupTable)
         EXPECT_EQ(library.exports(e), GetParam().exports.count(e) == 1) << symbolOf(e);
 }
 
-TEST_P(SkinExports, ExportsNothingElse)
+// Every SMAPI_* name carries its library's own version node (NAME_1.0), so a
+// process that loads two skin libraries binds each caller to the library it
+// was linked with, not to the one loaded first.
+TEST_P(SkinExports, ExportsNothingElseUnderItsOwnVersion)
 {
     const std::string command = std::string("nm -D --defined-only ") + GetParam().path + " 2>/dev/null";
+    const std::string version = std::string("@@") + GetParam().name + "_1.0";
     FILE* pipe = ::popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::set<std::string> symbols;
@@ -59,8 +63,11 @@ TEST_P(SkinExports, ExportsNothingElse)
         std::string symbol = text.substr(space + 1);
         symbol.erase(symbol.find_last_not_of("\r\n") + 1);
         // The linker adds the version script's own node names as absolute symbols.
-        if (text.find(" A ") == std::string::npos)
-            symbols.insert(symbol);
+        if (text.find(" A ") != std::string::npos)
+            continue;
+        const std::size_t at = symbol.find('@');
+        EXPECT_EQ(at == std::string::npos ? std::string("(none)") : symbol.substr(at), version) << symbol;
+        symbols.insert(symbol.substr(0, at));
     }
     const int status = ::pclose(pipe);
     if (symbols.empty() && status != 0)

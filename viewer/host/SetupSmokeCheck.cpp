@@ -52,8 +52,18 @@ void SetupSmokeCheck::poll()
         if (!saveScreenshot())
             return;
         const auto* bar = tabs->findChild<QTabBar*>();
-        finish(0, QStringLiteral("menu shown: %1 configuration tabs; screenshot saved to %2")
-                   .arg(bar ? bar->count() : 0)
+        const int count = bar ? bar->count() : 0;
+        // The captions come from the setup skin library: a blank tab means the
+        // control asked another library (or none) for its texts.
+        for (int i = 0; i < count; ++i) {
+            if (bar->tabText(i).trimmed().isEmpty()) {
+                finish(1, QStringLiteral("configuration tab %1 has no caption; screenshot saved to %2").arg(i).arg(m_file));
+                return;
+            }
+        }
+        finish(0, QStringLiteral("menu shown: %1 configuration tabs (%2 ...); screenshot saved to %3")
+                   .arg(count)
+                   .arg(count > 0 ? bar->tabText(0) : QString())
                    .arg(m_file));
         return;
     }
