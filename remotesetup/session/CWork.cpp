@@ -3,6 +3,7 @@
 #include "common/Messages.h"
 #include "remotesetup/menu/MenuLayout.h"
 
+#include <algorithm>
 #include <ctime>
 #include <string>
 #include <string.h>
@@ -294,6 +295,8 @@ void CWork::onLoginReply(bool payloadPresent, std::span<const std::uint8_t> payl
 void CWork::onApplyResult(std::span<const std::uint8_t> payload)
 {
     const std::optional<std::uint32_t> result = parseU32(payload);
+    if (result && m_config.applyObserver)
+        m_config.applyObserver(*result);
     if (result && *result == 0) {
         trace(kTraceApplyFailed);
         setState(SetupSessionState::Failed);
@@ -354,6 +357,17 @@ int CWork::readMenuInformation()
         whole += complete ? 1 : 0;
     }
     return whole;
+}
+
+bool CWork::replaceSection(std::uint32_t number, std::span<const std::uint8_t> bytes)
+{
+    if (!m_menu.allocated() || !m_menu.loaded(number))
+        return false;
+    std::span<std::uint8_t> section = m_menu.section(number);
+    if (section.size() != bytes.size())
+        return false;
+    std::copy(bytes.begin(), bytes.end(), section.begin());
+    return true;
 }
 
 // ---- pages -----------------------------------------------------------------

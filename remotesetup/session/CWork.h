@@ -43,6 +43,9 @@ struct CWorkConfig {
     std::function<SetupTime()> localTime;
     // Told every state change, on the thread that made it (optional).
     std::function<void(SetupSessionState)> stateObserver;
+    // Told the result of every apply notice the recorder answers (packet 50;
+    // 0 = rejected), on the window's thread (optional).
+    std::function<void(std::uint32_t)> applyObserver;
 };
 
 // The remote setup control's session worker: one per connection attempt. It
@@ -81,6 +84,10 @@ public:
     // The record with the login reply's values; read it after menuReady() from other threads.
     const SessionRecord& sessionRecord() const { return m_record; }
     const MenuInformation& menuInformation() const { return m_menu; }
+    // Replaces a buffered section whole, so that the next page write sends a
+    // saved image (a restore); false, and nothing changed, unless the section
+    // arrived whole from the recorder and `bytes` has its size.
+    bool replaceSection(std::uint32_t number, std::span<const std::uint8_t> bytes);
 
     // Page operations: a read fills the page buffer from its section and
     // returns 1; a write puts the page buffer into its section, writes the
