@@ -194,14 +194,21 @@ void encodeHoliday(const JsonField& page, MenuSnapshot& snapshot)
     const std::size_t count = dates.arraySize();
     if (count > remotesetup::HolidayPageData::kEntries)
         dates.fail("at most 100 holidays, found " + std::to_string(count));
-    std::vector<remotesetup::HolidayDate> list;
-    for (std::size_t i = 0; i < count; ++i)
-        list.push_back(parseDate(dates.element(i)));
-
     remotesetup::HolidayPageData table;
     auto section = snapshot.section(SECTION_HOLIDAY);
     std::copy(section.begin(), section.end(), table.bytes().begin());
-    if (table.holidays() == list)
+    const std::vector<remotesetup::HolidayDate> stored = table.holidays();
+
+    std::vector<remotesetup::HolidayDate> list;
+    for (std::size_t i = 0; i < count; ++i) {
+        const JsonField date = dates.element(i);
+        // A date the recorder holds in this place is taken as it is, even one no calendar has.
+        if (i < stored.size() && date.json().is_string() && date.text() == dateText(stored[i]))
+            list.push_back(stored[i]);
+        else
+            list.push_back(parseDate(date));
+    }
+    if (stored == list)
         return;  // the stored table, with whatever lies past its end, stays as it is
     table.setHolidays(list);
     std::copy(table.bytes().begin(), table.bytes().end(), section.begin());

@@ -68,6 +68,7 @@ public:
         config.pause = [this](std::chrono::milliseconds ms) { pauses.push_back(ms); };
         config.localTime = [this] { return pcTime; };
         config.stateObserver = [this](State s) { states.push_back(s); };
+        config.applyObserver = [this](std::uint32_t result) { applyResults.push_back(result); };
         work.reset();  // one worker per window at a time
         work = std::make_unique<CWork>(window, &mainWindow, record, std::make_unique<FakeSetupLink>(script),
                                        config);
@@ -173,6 +174,7 @@ public:
     std::vector<State> states;
     std::vector<std::chrono::milliseconds> pauses;
     std::vector<std::uint32_t> mainMessages;
+    std::vector<std::uint32_t> applyResults;
     SetupTime pcTime{2024, 3, 4, 5, 6, 7};
 };
 
@@ -745,6 +747,40 @@ TEST_F(CWorkTest, ShortApplyResultIsNotARejection)
     deliver(PACKET_APPLY, std::vector<std::uint8_t>{0, 0});
     deliver(PACKET_APPLY, std::nullopt);
     EXPECT_EQ(work->state(), State::LoggedIn);
+    EXPECT_TRUE(applyResults.empty());
+}
+
+TEST_F(CWorkTest, ApplyObserverHearsEveryAnswerBeforeARejectionEndsTheSession)
+{
+    makeWork();
+    loginAndRead();
+    deliver(PACKET_APPLY, u32Payload(1));
+    deliver(PACKET_APPLY, u32Payload(7));
+    EXPECT_EQ(work->state(), State::LoggedIn);
+    deliver(PACKET_APPLY, u32Payload(0));
+    EXPECT_EQ(applyResults, (std::vector<std::uint32_t>{1, 7, 0}));
+    EXPECT_EQ(work->state(), State::Idle);
+}
+
+TEST_F(CWorkTest, ReplacedSectionIsWhatTheNextPageWriteSends)
+{
+    script->readLengthBySection[SECTION_AUDIO] = 20;
+    makeWork();
+    login();
+    ASSERT_EQ(work->readMenuInformation(), 9);
+    const std::vector<std::uint8_t> image = patterned(1792, 99);
+    EXPECT_FALSE(work->replaceSection(SECTION_CHANNEL_SETUP, std::vector<std::uint8_t>(1791, 0)));
+    EXPECT_FALSE(work->replaceSection(SECTION_AUDIO, std::vector<std::uint8_t>(34, 0)));  // never arrived whole
+    EXPECT_FALSE(work->replaceSection(99, std::vector<std::uint8_t>(4, 0)));
+    ASSERT_TRUE(work->replaceSection(SECTION_CHANNEL_SETUP, image));
+
+    CameraPageData camera;
+    ASSERT_EQ(work->readCamera(camera), 1);
+    EXPECT_EQ(camera.live(0), image[30]);
+    ASSERT_EQ(work->writeCamera(camera), 1);
+    ASSERT_EQ(script->writes.size(), 1u);
+    EXPECT_EQ(script->writes[0].section, SECTION_CHANNEL_SETUP);
+    EXPECT_EQ(script->writes[0].data, image);
 }
 
 TEST_F(CWorkTest, SectionFourteenIsReadButNeverWritten)
