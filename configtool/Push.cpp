@@ -3,7 +3,6 @@
 #include "configtool/ConfigDocument.h"
 #include "configtool/PageCatalog.h"
 #include "configtool/PagePlan.h"
-#include "configtool/SnapshotDiff.h"
 #include "configtool/TerminalProgress.h"
 #include "configtool/WriteImage.h"
 
@@ -42,7 +41,7 @@ PushOutcome pushOne(const ConfigDocument& document, const std::vector<const Page
         return outcome;
     }
     for (const PageCodec* page : pages) {
-        if (SnapshotDiff::compare(current, *image.image, std::span(&page, 1)).empty()) {
+        if (!WriteImage::changes(*page, current, *image.image)) {
             ++outcome.unchanged;
             continue;
         }

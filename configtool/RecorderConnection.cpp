@@ -127,6 +127,7 @@ RecorderConnection::Result RecorderConnection::sessionEnded(const std::string& w
 RecorderConnection::Result RecorderConnection::writePage(const PageCodec& page, const MenuSnapshot& image)
 {
     const std::string what = "the " + std::string(page.name) + " page";
+    m_window.pump();  // a link that closed meanwhile says so before the write waits on it
     if (!loggedIn())
         return sessionEnded("before " + what);
     for (const WrittenSection& part : page.written) {

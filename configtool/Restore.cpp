@@ -66,7 +66,7 @@ int runRestore(const RestoreRequest& request, ToolIo& io)
     const MenuSnapshot image = WriteImage::forRestore(document.snapshot(), current, plan.pages);
     std::vector<const PageCodec*> changed;
     for (const PageCodec* page : plan.pages)
-        if (!SnapshotDiff::compare(current, image, std::span(&page, 1)).empty())
+        if (WriteImage::changes(*page, current, image))
             changed.push_back(page);
     if (changed.empty()) {
         io.out << request.site.label << ": nothing to change\n";

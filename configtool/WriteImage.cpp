@@ -22,7 +22,44 @@ std::set<std::uint32_t> writtenSections(std::span<const PageCodec* const> pages)
     return sections;
 }
 
+// Which bytes of a section the chosen pages write, and which any page writes.
+struct SectionMasks {
+    std::vector<bool> chosen;
+    std::vector<bool> anyPage;
+};
+
+SectionMasks masksOf(std::uint32_t section, std::size_t size, std::uint32_t cameras,
+                     std::span<const PageCodec* const> pages)
+{
+    SectionMasks masks{std::vector<bool>(size, false), std::vector<bool>(size, false)};
+    for (const PageCodec& page : pageCatalog()) {
+        const std::vector<bool> mask = page.writtenBytes(section, size, cameras);
+        const bool isChosen = chosen(pages, page);
+        for (std::size_t i = 0; i < size; ++i) {
+            masks.anyPage[i] = masks.anyPage[i] || mask[i];
+            masks.chosen[i] = masks.chosen[i] || (mask[i] && isChosen);
+        }
+    }
+    return masks;
+}
+
 } // namespace
+
+bool WriteImage::changes(const PageCodec& page, const MenuSnapshot& recorder, const MenuSnapshot& image)
+{
+    const PageCodec* const pages[] = {&page};
+    for (const WrittenSection& part : page.written) {
+        const auto now = recorder.section(part.section);
+        const auto then = image.section(part.section);
+        if (now.size() != then.size())
+            continue;
+        const SectionMasks masks = masksOf(part.section, now.size(), recorder.profile.cameras(), pages);
+        for (std::size_t i = 0; i < now.size(); ++i)
+            if ((masks.chosen[i] || !masks.anyPage[i]) && now[i] != then[i])
+                return true;
+    }
+    return false;
+}
 
 MenuSnapshot WriteImage::forRestore(const MenuSnapshot& document, const MenuSnapshot& recorder,
                                     std::span<const PageCodec* const> pages)
@@ -34,17 +71,9 @@ MenuSnapshot WriteImage::forRestore(const MenuSnapshot& document, const MenuSnap
             continue;
         const auto from = document.section(section);
         auto to = image.section(section);
-        std::vector<bool> ownBytes(to.size(), false);   // written by a chosen page
-        std::vector<bool> pageBytes(to.size(), false);  // written by any page
-        for (const PageCodec& page : pageCatalog()) {
-            const std::vector<bool> mask = page.writtenBytes(section, to.size(), cameras);
-            for (std::size_t i = 0; i < to.size(); ++i) {
-                pageBytes[i] = pageBytes[i] || mask[i];
-                ownBytes[i] = ownBytes[i] || (mask[i] && chosen(pages, page));
-            }
-        }
+        const SectionMasks masks = masksOf(section, to.size(), cameras, pages);
         for (std::size_t i = 0; i < to.size(); ++i)
-            if (ownBytes[i] || !pageBytes[i])
+            if (masks.chosen[i] || !masks.anyPage[i])
                 to[i] = from[i];
     }
     return image;

@@ -32,6 +32,10 @@ public:
     };
     static PushResult forPush(const ConfigDocument& document, const MenuSnapshot& recorder,
                               std::span<const PageCodec* const> pages);
+
+    // True when writing `page` from `image` changes a byte the recorder holds
+    // now: one of the page's own bytes or one that no page writes.
+    static bool changes(const PageCodec& page, const MenuSnapshot& recorder, const MenuSnapshot& image);
 };
 
 } // namespace vordel::configtool
