@@ -26,12 +26,8 @@ std::string utcNow()
 int runBackup(const BackupRequest& request, ToolIo& io)
 {
     RecorderConnection connection(io.timeout);
-    const RecorderConnection::Result opened = connection.open(request.site);
-    if (!opened.ok()) {
-        io.err << "vordel-config: " << request.site.label << ": " << failureWord(opened.failure) << ": "
-               << opened.reason << "\n";
+    if (!connection.openReporting(request.site, io.err))
         return kExitFailed;
-    }
     const std::vector<std::uint32_t> missing = connection.missingSections();
     const ConfigDocument document(connection.snapshot(request.includePasswords),
                                   {request.site.host, request.site.port, utcNow()}, missing);

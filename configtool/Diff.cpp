@@ -24,12 +24,8 @@ Loaded load(const DiffOperand& operand, ToolIo& io)
         return {parsed.document->snapshot()};
     }
     RecorderConnection connection(io.timeout);
-    const RecorderConnection::Result opened = connection.open(*operand.site);
-    if (!opened.ok()) {
-        io.err << "vordel-config: " << operand.site->label << ": " << failureWord(opened.failure) << ": "
-               << opened.reason << "\n";
+    if (!connection.openReporting(*operand.site, io.err))
         return {std::nullopt, kExitFailed};
-    }
     return {connection.snapshot(false)};
 }
 

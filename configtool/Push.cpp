@@ -61,7 +61,7 @@ PushOutcome pushOne(const ConfigDocument& document, const std::vector<const Page
 std::string PushOutcome::line() const
 {
     if (!result.ok())
-        return site.label + ": " + std::string(failureWord(result.failure)) + ": " + result.reason;
+        return result.describe(site);
     return site.label + ": ok, " + std::to_string(written) + " page(s) written, " + std::to_string(unchanged)
         + " unchanged";
 }

@@ -25,6 +25,11 @@ std::string_view failureWord(SiteFailure failure)
     return "failed";
 }
 
+std::string RecorderConnection::Result::describe(const SiteAddress& site) const
+{
+    return site.label + ": " + std::string(failureWord(failure)) + ": " + reason;
+}
+
 RecorderConnection::RecorderConnection(std::chrono::milliseconds timeout) : m_timeout(timeout) {}
 
 RecorderConnection::~RecorderConnection()
@@ -85,6 +90,14 @@ RecorderConnection::Result RecorderConnection::open(const SiteAddress& site)
     if (reached(State::Connected))
         return {SiteFailure::Unreachable, "the connection closed during the login"};
     return {SiteFailure::Unreachable, "no connection to " + site.endpoint()};
+}
+
+bool RecorderConnection::openReporting(const SiteAddress& site, std::ostream& err)
+{
+    const Result opened = open(site);
+    if (!opened.ok())
+        err << "vordel-config: " << opened.describe(site) << "\n";
+    return opened.ok();
 }
 
 MenuSnapshot RecorderConnection::snapshot(bool withPasswords) const

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@ public:
         SiteFailure failure = SiteFailure::None;
         std::string reason;  // for people; never holds the password
         bool ok() const { return failure == SiteFailure::None; }
+        // "LABEL: WORD: REASON" for a failure.
+        std::string describe(const SiteAddress& site) const;
     };
 
     explicit RecorderConnection(std::chrono::milliseconds timeout);
@@ -45,6 +48,8 @@ public:
 
     // Connects, logs in and reads the menu information. `site.password` must be set.
     Result open(const SiteAddress& site);
+    // open(), writing "vordel-config: LABEL: WORD: REASON" to `err` when it fails.
+    bool openReporting(const SiteAddress& site, std::ostream& err);
     // The recorder's profile and every section that arrived whole; account
     // passwords only when `withPasswords`.
     MenuSnapshot snapshot(bool withPasswords) const;

@@ -46,12 +46,8 @@ int runRestore(const RestoreRequest& request, ToolIo& io)
         io.out << note << "\n";
 
     RecorderConnection connection(io.timeout);
-    const RecorderConnection::Result opened = connection.open(request.site);
-    if (!opened.ok()) {
-        io.err << "vordel-config: " << request.site.label << ": " << failureWord(opened.failure) << ": "
-               << opened.reason << "\n";
+    if (!connection.openReporting(request.site, io.err))
         return kExitFailed;
-    }
     const MenuSnapshot current = connection.snapshot(true);
     if (const std::string mismatch = profileMismatch(document.snapshot().profile, current.profile);
         !mismatch.empty()) {

@@ -51,8 +51,8 @@ bool WriteImage::changes(const PageCodec& page, const MenuSnapshot& recorder, co
     for (const WrittenSection& part : page.written) {
         const auto now = recorder.section(part.section);
         const auto then = image.section(part.section);
-        if (now.size() != then.size())
-            continue;
+        if (now.empty() || now.size() != then.size())
+            return true;  // a section the recorder did not deliver: the write itself says why it cannot go
         const SectionMasks masks = masksOf(part.section, now.size(), recorder.profile.cameras(), pages);
         for (std::size_t i = 0; i < now.size(); ++i)
             if ((masks.chosen[i] || !masks.anyPage[i]) && now[i] != then[i])

@@ -109,6 +109,22 @@ TEST(WriteImage, PushToARecorderWithOtherCamerasNamesTheField)
     EXPECT_EQ(result.error, "pages.alarm.cameras: expected 4 entries, found 16");
 }
 
+TEST(WriteImage, APageChangesWhenItsOwnOrCarriedBytesDiffer)
+{
+    const MenuSnapshot recorder = recorderSnapshot();
+    MenuSnapshot image = recorder;
+    image.sections[2][5 * 112 + 106] = 2;  // an alarm input type
+    EXPECT_TRUE(WriteImage::changes(*findPage("alarm"), recorder, image));
+    EXPECT_FALSE(WriteImage::changes(*findPage("camera"), recorder, image));
+    image.sections[2][5 * 112 + 60] ^= 1;  // the motion map: no page writes it
+    EXPECT_TRUE(WriteImage::changes(*findPage("camera"), recorder, image));
+    EXPECT_FALSE(WriteImage::changes(*findPage("buzzer"), recorder, image));
+
+    MenuSnapshot partial = recorder;
+    partial.sections.erase(4);  // never arrived whole: the write has to say so
+    EXPECT_TRUE(WriteImage::changes(*findPage("schedule"), partial, recorder));
+}
+
 // ---- page choice ---------------------------------------------------------------------
 
 struct PlanCase {
