@@ -10,7 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-multimedia-dev libgl-dev fonts-dejavu-core
   libavcodec-dev libavutil-dev libswscale-dev libx264-dev
-  tzdata
+  tzdata nlohmann-json3-dev libcli11-dev
 )
 
 install_packages() {

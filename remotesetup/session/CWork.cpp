@@ -3,6 +3,7 @@
 #include "common/Messages.h"
 #include "remotesetup/menu/MenuLayout.h"
 
+#include <algorithm>
 #include <ctime>
 #include <string>
 #include <string.h>
@@ -356,6 +357,17 @@ int CWork::readMenuInformation()
         whole += complete ? 1 : 0;
     }
     return whole;
+}
+
+bool CWork::replaceSection(std::uint32_t number, std::span<const std::uint8_t> bytes)
+{
+    if (!m_menu.allocated() || !m_menu.loaded(number))
+        return false;
+    std::span<std::uint8_t> section = m_menu.section(number);
+    if (section.size() != bytes.size())
+        return false;
+    std::copy(bytes.begin(), bytes.end(), section.begin());
+    return true;
 }
 
 // ---- pages -----------------------------------------------------------------

@@ -84,6 +84,10 @@ public:
     // The record with the login reply's values; read it after menuReady() from other threads.
     const SessionRecord& sessionRecord() const { return m_record; }
     const MenuInformation& menuInformation() const { return m_menu; }
+    // Replaces a buffered section whole, so that the next page write sends a
+    // saved image (a restore); false, and nothing changed, unless the section
+    // arrived whole from the recorder and `bytes` has its size.
+    bool replaceSection(std::uint32_t number, std::span<const std::uint8_t> bytes);
 
     // Page operations: a read fills the page buffer from its section and
     // returns 1; a write puts the page buffer into its section, writes the

@@ -751,6 +751,27 @@ TEST_F(CWorkTest, ShortApplyResultIsNotARejection)
     EXPECT_TRUE(applyAnswers.empty());
 }
 
+TEST_F(CWorkTest, ReplacedSectionIsWhatTheNextPageWriteSends)
+{
+    script->readLengthBySection[SECTION_AUDIO] = 20;
+    makeWork();
+    login();
+    ASSERT_EQ(work->readMenuInformation(), 9);
+    const std::vector<std::uint8_t> image = patterned(1792, 99);
+    EXPECT_FALSE(work->replaceSection(SECTION_CHANNEL_SETUP, std::vector<std::uint8_t>(1791, 0)));
+    EXPECT_FALSE(work->replaceSection(SECTION_AUDIO, std::vector<std::uint8_t>(34, 0)));  // never arrived whole
+    EXPECT_FALSE(work->replaceSection(99, std::vector<std::uint8_t>(4, 0)));
+    ASSERT_TRUE(work->replaceSection(SECTION_CHANNEL_SETUP, image));
+
+    CameraPageData camera;
+    ASSERT_EQ(work->readCamera(camera), 1);
+    EXPECT_EQ(camera.live(0), image[30]);
+    ASSERT_EQ(work->writeCamera(camera), 1);
+    ASSERT_EQ(script->writes.size(), 1u);
+    EXPECT_EQ(script->writes[0].section, SECTION_CHANNEL_SETUP);
+    EXPECT_EQ(script->writes[0].data, image);
+}
+
 TEST_F(CWorkTest, SectionFourteenIsReadButNeverWritten)
 {
     makeWork();
