@@ -5,9 +5,9 @@
 #include "dvrsim/Simulator.h"
 #include "linkapi/BLDAPI.h"
 #include "platform/embedding/QtEmbeddedControl.h"
+#include "tests/platform/TestUserFolders.h"
 
 #include <QListWidget>
-#include <QTemporaryDir>
 #include <QCheckBox>
 #include <QDialog>
 #include <QRadioButton>
@@ -121,19 +121,9 @@ class ZazViewerE2eTest : public QObject {
     Q_OBJECT
 private slots:
     // Every test gets its own settings folder and event cache.
-    void init()
-    {
-        m_windowsDir = std::make_unique<QTemporaryDir>();
-        m_cacheDir = std::make_unique<QTemporaryDir>();
-        ::setenv("VORDEL_WINDOWS_DIR", m_windowsDir->path().toLocal8Bit().constData(), 1);
-        ::setenv("XDG_CACHE_HOME", m_cacheDir->path().toLocal8Bit().constData(), 1);
-    }
+    void init() { m_folders = std::make_unique<platform::test::TestUserFolders>(); }
 
-    void cleanup()
-    {
-        m_windowsDir.reset();
-        m_cacheDir.reset();
-    }
+    void cleanup() { m_folders.reset(); }
 
     void connectShowsLoginAndLiveVideoThenCloseReachesTheHost()
     {
@@ -290,8 +280,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_windowsDir;
-    std::unique_ptr<QTemporaryDir> m_cacheDir;
+    std::unique_ptr<platform::test::TestUserFolders> m_folders;
 };
 
 QTEST_MAIN(ZazViewerE2eTest)

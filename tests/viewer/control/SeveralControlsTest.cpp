@@ -6,6 +6,7 @@
 #include "ControlTestSupport.h"
 
 #include "linkapi/BLDAPI.h"
+#include "tests/platform/TestUserFolders.h"
 #include "viewer/panels/MainKeyPanel.h"
 
 #include <QApplication>
@@ -66,10 +67,7 @@ class SeveralControlsTest : public QObject {
 private slots:
     void init()
     {
-        m_windowsDir = std::make_unique<QTemporaryDir>();
-        m_cacheDir = std::make_unique<QTemporaryDir>();
-        ::setenv("VORDEL_WINDOWS_DIR", m_windowsDir->path().toLocal8Bit().constData(), 1);
-        ::setenv("XDG_CACHE_HOME", m_cacheDir->path().toLocal8Bit().constData(), 1);
+        m_folders = std::make_unique<platform::test::TestUserFolders>();
         m_host = std::make_unique<QWidget>();
         m_host->resize(1800, 700);
         m_host->show();
@@ -79,8 +77,7 @@ private slots:
     {
         m_controls.clear();
         m_host.reset();
-        m_windowsDir.reset();
-        m_cacheDir.reset();
+        m_folders.reset();
     }
 
     void createAndDestroyInEveryOrder_data()
@@ -120,7 +117,7 @@ private slots:
         }
         QCOMPARE(displaySurfacesInProcess(), 0);
         QCOMPARE(BLDAPI_GetCompanyProductID(), 0u);  // the last control closed the skin pack
-        const QDir cache(m_cacheDir->path() + QStringLiteral("/VordelSearchEvent"));
+        const QDir cache(m_folders->cacheDir() + QStringLiteral("/VordelSearchEvent"));
         QCOMPARE(cache.entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
     }
 
@@ -143,12 +140,11 @@ private:
             QCOMPARE(view->keyPanel()->size(), panelSize);
             view->destroyKeyPanel();
         }
-        const QDir cache(m_cacheDir->path() + QStringLiteral("/VordelSearchEvent"));
+        const QDir cache(m_folders->cacheDir() + QStringLiteral("/VordelSearchEvent"));
         QCOMPARE(cache.entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), static_cast<qsizetype>(m_controls.size()));
     }
 
-    std::unique_ptr<QTemporaryDir> m_windowsDir;
-    std::unique_ptr<QTemporaryDir> m_cacheDir;
+    std::unique_ptr<platform::test::TestUserFolders> m_folders;
     std::unique_ptr<QWidget> m_host;
     std::map<int, std::unique_ptr<CVordelZAZClientCtrl>> m_controls;
 };
