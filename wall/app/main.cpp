@@ -64,7 +64,10 @@ int main(int argc, char** argv)
     if (!plan.unknownSites.empty())
         return kExitUsage;
     if (plan.sites.empty()) {
-        say("no sites to show: " + siteFile.string() + " holds none (add them in the launcher)");
+        std::error_code missing;
+        say("no sites to show: " + siteFile.string()
+            + (std::filesystem::exists(siteFile, missing) ? " holds none" : " does not exist")
+            + " (add sites in the launcher, or name another file with --sites)");
         return kExitNoSites;
     }
     for (const std::string& note : plan.notes)
