@@ -7,6 +7,7 @@
 #include "wall/ui/WallSmoke.h"
 #include "wall/ui/WallWindow.h"
 #include "tests/platform/TestUserFolders.h"
+#include "tests/platform/ThreadCount.h"
 
 #include "common/ControlIds.h"
 #include "viewer/host/SmokeCheck.h"
@@ -181,6 +182,7 @@ private slots:
     void closingLiveCellsInEveryOrderLeavesTheOthersLive()
     {
         std::vector<int> order{0, 1, 2};
+        const int threadsBefore = platform::test::threadsOfThisProcess();
         do {
             openWall({0, 1, 2}, LayoutKind::Auto);
             QTRY_VERIFY_WITH_TIMEOUT(notLive().isEmpty(), kLiveTimeoutMs);
@@ -194,6 +196,8 @@ private slots:
                 QTRY_VERIFY_WITH_TIMEOUT(allAdvanced(open, before), kLiveTimeoutMs);
             }
             m_wall.reset();
+            // Every viewer's threads (link, workers, watchdog) ended with it.
+            QTRY_COMPARE_WITH_TIMEOUT(platform::test::threadsOfThisProcess(), threadsBefore, 5000);
         } while (std::next_permutation(order.begin(), order.end()));
         for (std::size_t i = 0; i < 3; ++i)
             QTRY_COMPARE_WITH_TIMEOUT(m_recorders[i]->connectionCount(), std::size_t{0}, 5000);

@@ -7,6 +7,7 @@
 
 #include "linkapi/BLDAPI.h"
 #include "tests/platform/TestUserFolders.h"
+#include "tests/platform/ThreadCount.h"
 #include "viewer/panels/MainKeyPanel.h"
 
 #include <QApplication>
@@ -102,6 +103,7 @@ private slots:
     void createAndDestroyInEveryOrder()
     {
         QFETCH(std::vector<Step>, steps);
+        const int threadsBefore = platform::test::threadsOfThisProcess();
         for (const Step& step : steps) {
             if (step.create) {
                 auto control = std::make_unique<CVordelZAZClientCtrl>();
@@ -117,6 +119,7 @@ private slots:
         }
         QCOMPARE(displaySurfacesInProcess(), 0);
         QCOMPARE(BLDAPI_GetCompanyProductID(), 0u);  // the last control closed the skin pack
+        QCOMPARE(platform::test::threadsOfThisProcess(), threadsBefore);
         const QDir cache(m_folders->cacheDir() + QStringLiteral("/VordelSearchEvent"));
         QCOMPARE(cache.entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
     }
