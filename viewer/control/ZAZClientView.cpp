@@ -73,6 +73,8 @@ ZAZClientView::ZAZClientView(QWidget* parent)
                 QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(static_cast<platform::Window*>(m_window.get()))));
     m_statusObserver = m_statusLine.addObserver(
         [this](std::size_t, const std::string& text) { onStatusAppended(text); });
+    m_passingObserver = m_statusLine.addPassingObserver(
+        [this](const std::optional<std::string>& text) { onPassingLine(text); });
 }
 
 ZAZClientView::~ZAZClientView()
@@ -88,6 +90,7 @@ ZAZClientView::~ZAZClientView()
     destroyPlaybackPanel();
     destroyKeyPanel();
     m_statusLine.removeObserver(m_statusObserver);
+    m_statusLine.removeObserver(m_passingObserver);
 
     // Release order: drawing objects, buttons, display window, link session,
     // buffers and timers, then the media pipeline, the skin pack, the audio
@@ -795,6 +798,18 @@ void ZAZClientView::onStatusAppended(const std::string& text)
         [this, line] {
             if (m_statusList)
                 m_statusList->appendItem(line);
+        },
+        onGuiThread() ? Qt::DirectConnection : Qt::QueuedConnection);
+}
+
+void ZAZClientView::onPassingLine(const std::optional<std::string>& text)
+{
+    const QString line = text ? fromMultibyte(*text) : QString();
+    QMetaObject::invokeMethod(
+        this,
+        [this, line] {
+            if (m_statusList)
+                m_statusList->setPassingItem(line);
         },
         onGuiThread() ? Qt::DirectConnection : Qt::QueuedConnection);
 }

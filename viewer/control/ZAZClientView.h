@@ -193,6 +193,7 @@ private:
     void applyFromAnyThread(std::function<void()> change);
     QLineEdit* makeEdit(std::uint32_t rectId, int maxLength, const QString& name);
     void onStatusAppended(const std::string& text);
+    void onPassingLine(const std::optional<std::string>& text);
 
     std::unique_ptr<platform::QtWindow> m_window;
     platform::Window* m_closeTarget = nullptr;
@@ -214,6 +215,7 @@ private:
     // Session and media.
     StatusLine m_statusLine;
     int m_statusObserver = 0;
+    int m_passingObserver = 0;
     std::unique_ptr<AudioCodecContexts> m_audioCodecs;
     std::unique_ptr<MediaHostRelay> m_mediaHost;
     std::unique_ptr<MediaPipeline> m_media;

@@ -50,7 +50,7 @@ struct KeyboardState {
 // Window thread only.
 class ViewerKeyboard {
 public:
-    static constexpr std::uint32_t kRepeatTimerId = 0x7E11;
+    static constexpr std::uint32_t kRepeatTimerId = 0x7E20;
     static constexpr std::uint32_t kRepeatPeriodMs = 500;
     static constexpr std::uint16_t kPauseKey = 0x0204;
     static constexpr std::uint16_t kCameraKeyBase = 0x0300;
