@@ -793,23 +793,22 @@ void ZAZClientView::discardWorkerChanges()
 void ZAZClientView::onStatusAppended(const std::string& text)
 {
     const QString line = fromMultibyte(text);
-    QMetaObject::invokeMethod(
-        this,
-        [this, line] {
-            if (m_statusList)
-                m_statusList->appendItem(line);
-        },
-        onGuiThread() ? Qt::DirectConnection : Qt::QueuedConnection);
+    toStatusList([line](CToolTipListBox& list) { list.appendItem(line); });
 }
 
 void ZAZClientView::onPassingLine(const std::optional<std::string>& text)
 {
     const QString line = text ? fromMultibyte(*text) : QString();
+    toStatusList([line](CToolTipListBox& list) { list.setPassingItem(line); });
+}
+
+void ZAZClientView::toStatusList(std::function<void(CToolTipListBox&)> change)
+{
     QMetaObject::invokeMethod(
         this,
-        [this, line] {
+        [this, change = std::move(change)] {
             if (m_statusList)
-                m_statusList->setPassingItem(line);
+                change(*m_statusList);
         },
         onGuiThread() ? Qt::DirectConnection : Qt::QueuedConnection);
 }

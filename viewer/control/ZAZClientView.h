@@ -194,6 +194,8 @@ private:
     QLineEdit* makeEdit(std::uint32_t rectId, int maxLength, const QString& name);
     void onStatusAppended(const std::string& text);
     void onPassingLine(const std::optional<std::string>& text);
+    // Runs `change` on the status list on the GUI thread (queued from another thread).
+    void toStatusList(std::function<void(CToolTipListBox&)> change);
 
     std::unique_ptr<platform::QtWindow> m_window;
     platform::Window* m_closeTarget = nullptr;

@@ -4,7 +4,7 @@
 // complete file with every frame received from its first key frame on.
 #include "tests/viewer/media/MediaFakes.h"
 #include "tests/viewer/media/capture/ClipProbe.h"
-#include "tests/viewer/media/capture/ScratchFolder.h"
+#include "tests/platform/TempFolder.h"
 #include "tests/viewer/session/SessionFakes.h"
 
 #include "dvrsim/Simulator.h"
@@ -104,7 +104,7 @@ TEST(ClipExportE2e, AClipSurvivesTheLinkDroppingMidRecording)
 
     session.runCommand(button::Connect);
     ASSERT_TRUE(window.pumpUntil([&] { return session.state() == SessionState::LoggedIn; }, kWait));
-    capture::test::ScratchFolder folder;
+    platform::test::TempFolder folder;
     capture::ClipSettings settings;
     settings.folder = folder.path();
     ASSERT_TRUE(exporter.start(settings, [](const FrameStatusBlock& status) { return "live_" + capture::layoutName(status); }));

@@ -50,6 +50,21 @@ int createTemporary(const fs::path& folder, const std::string& stem, fs::path& t
     return -1;
 }
 
+// The folder (made when missing) and a new temporary file in it, open for writing.
+int openTemporary(const fs::path& folder, const std::string& stem, fs::path& temporary, std::string& error)
+{
+    std::error_code created;
+    fs::create_directories(folder, created);
+    if (created) {
+        error = created.message();
+        return -1;
+    }
+    const int fd = createTemporary(folder, stem, temporary);
+    if (fd < 0)
+        error = std::strerror(errno);
+    return fd;
+}
+
 bool writeAll(int fd, std::span<const std::uint8_t> bytes)
 {
     std::size_t done = 0;
@@ -117,18 +132,10 @@ std::string captureStem(std::string_view site, const viewer::FrameStatusBlock& s
 fs::path writeNewFile(const fs::path& folder, const std::string& stem, std::string_view extension,
                       std::span<const std::uint8_t> bytes, std::string& error)
 {
-    std::error_code created;
-    fs::create_directories(folder, created);
-    if (created) {
-        error = created.message();
-        return {};
-    }
     fs::path temporary;
-    const int fd = createTemporary(folder, stem, temporary);
-    if (fd < 0) {
-        error = std::strerror(errno);
+    const int fd = openTemporary(folder, stem, temporary, error);
+    if (fd < 0)
         return {};
-    }
     const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
     const int savedErrno = errno;
     ::close(fd);
@@ -145,18 +152,10 @@ fs::path writeNewFile(const fs::path& folder, const std::string& stem, std::stri
 
 fs::path createTemporaryFile(const fs::path& folder, const std::string& stem, std::string& error)
 {
-    std::error_code created;
-    fs::create_directories(folder, created);
-    if (created) {
-        error = created.message();
-        return {};
-    }
     fs::path temporary;
-    const int fd = createTemporary(folder, stem, temporary);
-    if (fd < 0) {
-        error = std::strerror(errno);
+    const int fd = openTemporary(folder, stem, temporary, error);
+    if (fd < 0)
         return {};
-    }
     ::close(fd);
     return temporary;
 }

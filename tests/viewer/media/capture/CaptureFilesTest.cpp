@@ -3,12 +3,10 @@
 #include "viewer/media/capture/AnnexB.h"
 #include "viewer/media/capture/CaptureFiles.h"
 
-#include "tests/viewer/media/capture/ScratchFolder.h"
+#include "tests/platform/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 
 namespace vordel::capture {
 namespace {
@@ -53,15 +51,9 @@ TEST(CaptureNames, StemHasSiteLayoutAndShownTime)
     EXPECT_EQ(captureStem("", statusOf(0, 1, 0, 0), shown), "recorder_CH1_20240501-090307");
 }
 
-std::string contentOf(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST(CaptureFiles, NewFilesNeverReplaceOldOnesAndLeaveNoTemporaryFile)
 {
-    test::ScratchFolder scratch;
+    platform::test::TempFolder scratch;
     const fs::path folder = scratch.path() / "made" / "on demand";
     const std::vector<std::uint8_t> first{'o', 'n', 'e'};
     const std::vector<std::uint8_t> second{'t', 'w', 'o'};
@@ -73,8 +65,8 @@ TEST(CaptureFiles, NewFilesNeverReplaceOldOnesAndLeaveNoTemporaryFile)
     EXPECT_EQ(a, folder / "shot.png");
     EXPECT_EQ(b, folder / "shot-2.png");
     EXPECT_EQ(c, folder / "shot-3.png");
-    EXPECT_EQ(contentOf(a), "one");
-    EXPECT_EQ(contentOf(b), "two");
+    EXPECT_EQ(platform::test::readBytes(a), "one");
+    EXPECT_EQ(platform::test::readBytes(b), "two");
     std::size_t files = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder))
         ++files;
@@ -83,9 +75,9 @@ TEST(CaptureFiles, NewFilesNeverReplaceOldOnesAndLeaveNoTemporaryFile)
 
 TEST(CaptureFiles, UnwritableFolderIsReported)
 {
-    test::ScratchFolder scratch;
+    platform::test::TempFolder scratch;
     const fs::path blocker = scratch.path() / "file";
-    std::ofstream(blocker) << "x";
+    platform::test::writeBytes(blocker, "x");
     std::string error;
     EXPECT_TRUE(writeNewFile(blocker / "sub", "shot", ".png", std::vector<std::uint8_t>{1}, error).empty());
     EXPECT_NE(error, "");

@@ -4,7 +4,7 @@
 #include "viewer/media/capture/ClipRecorder.h"
 
 #include "tests/viewer/media/capture/ClipProbe.h"
-#include "tests/viewer/media/capture/ScratchFolder.h"
+#include "tests/platform/TempFolder.h"
 #include "tests/viewer/media/capture/SimulatorFrames.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +53,7 @@ protected:
         return made;
     }
 
-    test::ScratchFolder scratch;
+    platform::test::TempFolder scratch;
     SimulatorFrames frames{30, 10};
     ClipSettings settings;
 };

@@ -7,7 +7,7 @@
 
 #include "H264TestStream.h"
 #include "tests/viewer/media/MediaFakes.h"
-#include "tests/viewer/media/capture/ScratchFolder.h"
+#include "tests/platform/TempFolder.h"
 #include "tests/viewer/media/capture/SimulatorFrames.h"
 
 #include <gtest/gtest.h>
@@ -74,7 +74,7 @@ TEST(Snapshot, PixelsAreLibavcodecsOwnDecodeOfTheFrameShown)
     const auto shown = pipeline.shownPicture();
     ASSERT_TRUE(shown);
 
-    test::ScratchFolder scratch;
+    platform::test::TempFolder scratch;
     const viewer::DisplayDateTime time{2024, 5, 1, 12, 30, 5};
     const SnapshotResult saved = saveSnapshot(*shown, scratch.path(), "10.0.0.5", time);
     ASSERT_EQ(saved.error, "");
