@@ -1,0 +1,36 @@
+#include "remotesetup/pages/PageControls.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+
+namespace vordel::remotesetup::pagecontrols {
+namespace {
+
+template <class Control>
+Control* placed(QWidget* page, const QString& name, int id, const QRect& place)
+{
+    auto* control = new Control(page);
+    control->setObjectName(name + QString::number(id));
+    control->setGeometry(place);
+    return control;
+}
+
+} // namespace
+
+QLabel* label(QWidget* page, int id, const QRect& place)
+{
+    return placed<QLabel>(page, QStringLiteral("Label"), id, place);
+}
+
+QComboBox* list(QWidget* page, const QString& name, int id, const QRect& place)
+{
+    return placed<QComboBox>(page, name, id, place);
+}
+
+QCheckBox* checkBox(QWidget* page, const QString& name, int id, const QRect& place)
+{
+    return placed<QCheckBox>(page, name, id, place);
+}
+
+} // namespace vordel::remotesetup::pagecontrols
