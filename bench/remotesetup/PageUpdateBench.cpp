@@ -6,8 +6,10 @@
 // of 20 writes each and their ratio: the difference is the page's and the
 // window's share (collecting the page, the apply tracker, the result line).
 
-#include "remotesetup/pages/StepOnlySpinBox.h"
+#include "SetupBenchTools.h"
+
 #include "remotesetup/pages/SetupPageWidget.h"
+#include "remotesetup/pages/StepOnlySpinBox.h"
 #include "remotesetup/session/CWork.h"
 #include "remotesetup/session/NsmgSetupLink.h"
 #include "remotesetup/window/CDialogTabCtrl.h"
@@ -20,12 +22,10 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -36,13 +36,6 @@ namespace {
 
 constexpr int kWrites = 20;
 constexpr int kGiveUpMs = 20000;
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 // Handles Qt events until `done`, sleeping while none come; false after kGiveUpMs.
 template <class Done>
@@ -140,10 +133,7 @@ int main(int argc, char** argv)
     windowOptions.trace = [](std::string_view) {};
     CRemoteMSetupDlg window(nullptr, std::move(windowOptions));
     window.show();
-    window.findChild<QLineEdit*>(QStringLiteral("Address218"))->setText(QStringLiteral("127.0.0.1"));
-    window.findChild<QLineEdit*>(QStringLiteral("Port219"))->setText(QString::number(sim.port()));
-    window.findChild<QLineEdit*>(QStringLiteral("User220"))->setText(QStringLiteral("admin"));
-    window.findChild<QLineEdit*>(QStringLiteral("Password221"))->setText(QStringLiteral("1234"));
+    bench::fillConnectionPanel(window, sim.port());
     window.findChild<QPushButton*>(QStringLiteral("Connect3005"))->click();
     if (!waitInWindow([&] {
             return window.control().state() == SetupWindowState::Connected && !window.control().progressRunning();
@@ -179,8 +169,8 @@ int main(int argc, char** argv)
                      static_cast<unsigned long long>(sim.stats().appliesAccepted), 2 * kWrites);
         return 1;
     }
-    const double pageMedian = median(pageMs);
-    const double workerMedian = median(workerMs);
+    const double pageMedian = bench::median(pageMs);
+    const double workerMedian = bench::median(workerMs);
     std::printf("alarm page UPDATE to the apply answer shown: median %.2f ms of %d\n", pageMedian, kWrites);
     std::printf("worker write to the apply answer (no window): median %.2f ms of %d\n", workerMedian, kWrites);
     std::printf("ratio page / worker: %.2f\n", pageMedian / workerMedian);

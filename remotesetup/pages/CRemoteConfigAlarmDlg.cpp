@@ -58,9 +58,7 @@ void CRemoteConfigAlarmDlg::showValues()
     m_durationLabel->setText(skinText(AlarmPageLogic::kCaptionDuration));
     m_inputLabel->setText(skinText(AlarmPageLogic::kCaptionInput));
     m_relay->setText(QString::fromStdU16String(pagetext::onOff(env().skin, true)));
-    m_cameras->clear();
-    for (int camera = 0; camera < page().cameraCount(); ++camera)
-        m_cameras->addItem(QString::fromStdU16String(pagetext::cameraEntry(env().skin, camera)));
+    pagecontrols::fillCameraList(m_cameras, env().skin, page().cameraCount());
     m_inputTypes->clear();
     for (int type = 0; type < AlarmPageLogic::kInputTypes; ++type)
         m_inputTypes->addItem(skinText(static_cast<std::uint16_t>(AlarmPageLogic::kCaptionFirstInput + type)));

@@ -61,9 +61,7 @@ void CRemoteConfigEventPopDlg::showValues()
     m_popupLabel->setText(skinText(EventPopupPageLogic::kCaptionPopup));
     m_eventLabel->setText(skinText(EventPopupPageLogic::kCaptionEvent));
     m_dwellLabel->setText(skinText(EventPopupPageLogic::kCaptionDwell));
-    m_cameras->clear();
-    for (int camera = 0; camera < page().cameraCount(); ++camera)
-        m_cameras->addItem(QString::fromStdU16String(pagetext::cameraEntry(env().skin, camera)));
+    pagecontrols::fillCameraList(m_cameras, env().skin, page().cameraCount());
     m_cameras->setCurrentIndex(page().camera());
     showCamera();
 }

@@ -1,5 +1,7 @@
 #include "remotesetup/pages/PageControls.h"
 
+#include "remotesetup/pages/PageText.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -31,6 +33,13 @@ QComboBox* list(QWidget* page, const QString& name, int id, const QRect& place)
 QCheckBox* checkBox(QWidget* page, const QString& name, int id, const QRect& place)
 {
     return placed<QCheckBox>(page, name, id, place);
+}
+
+void fillCameraList(QComboBox* list, const SetupSkin& skin, int cameras)
+{
+    list->clear();
+    for (int camera = 0; camera < cameras; ++camera)
+        list->addItem(QString::fromStdU16String(pagetext::cameraEntry(skin, camera)));
 }
 
 } // namespace vordel::remotesetup::pagecontrols

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "remotesetup/pages/SetupSkin.h"
+
 #include <QRect>
 #include <QString>
 
@@ -20,5 +22,7 @@ inline constexpr int kRowHeight = 26;
 QLabel* label(QWidget* page, int id, const QRect& place);
 QComboBox* list(QWidget* page, const QString& name, int id, const QRect& place);
 QCheckBox* checkBox(QWidget* page, const QString& name, int id, const QRect& place);
+// Fills a page's camera list: "CAMERA 1" .. "CAMERA n".
+void fillCameraList(QComboBox* list, const SetupSkin& skin, int cameras);
 
 } // namespace vordel::remotesetup::pagecontrols

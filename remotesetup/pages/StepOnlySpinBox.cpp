@@ -7,8 +7,7 @@ namespace vordel::remotesetup {
 StepOnlySpinBox::StepOnlySpinBox(int minimum, int maximum, QWidget* parent) : QSpinBox(parent)
 {
     setRange(minimum, maximum);
-    setFocusPolicy(Qt::NoFocus);
-    lineEdit()->setFocusPolicy(Qt::NoFocus);
+    // The box keeps the keys that step; its text takes no typing.
     lineEdit()->setReadOnly(true);
 }
 

@@ -1,7 +1,6 @@
 // The alarm page in the connected setup window against the recorder
-// simulator (offscreen): the relay row by recorder type, a change written and
-// read back after a reconnect, and the duration limits the recorder keeps
-// (every value the page writes is accepted; the session never ends).
+// simulator (offscreen): the relay row by recorder type, and a change written
+// and read back after a reconnect (the duration limits: StepLimitsTest).
 #include "PageWindowRig.h"
 
 #include "remotesetup/menu/MenuLayout.h"
@@ -113,7 +112,8 @@ private slots:
         QVERIFY(!alarm.page->updateButton()->isEnabled());
         PageWindowRig::choose(alarm.inputTypes(), 1);
         QVERIFY(alarm.page->updateButton()->isEnabled());
-        alarm.duration()->stepBy(5);
+        for (int press = 0; press < 5; ++press)
+            QTest::keyClick(alarm.duration(), Qt::Key_Up);
         rig.grab(QStringLiteral("alarm-page-changed-%1").arg(cameras));
         QVERIFY(rig.update(alarm.page));
 
@@ -131,51 +131,6 @@ private slots:
         PageWindowRig::choose(alarm.cameras(), camera);
         QCOMPARE(alarm.inputTypes()->currentText(), QStringLiteral("NORMAL CLOSE"));
         QCOMPARE(alarm.duration()->value(), static_cast<int>(channels[at(n, ch::kAlarmDuration)]));
-    }
-
-    // The recorder takes 5..99 s. The arrows stop at the limits; a value
-    // outside them that the recorder holds is shown and written inside them.
-    void everyDurationThePageWritesIsAccepted_data()
-    {
-        QTest::addColumn<int>("stored");
-        QTest::addColumn<int>("steps");  // arrow presses on camera 2; 0: the operator changes camera 1 instead
-        QTest::addColumn<int>("written");
-        QTest::newRow("down past 5") << 6 << -3 << 5;
-        QTest::newRow("up past 99") << 98 << 3 << 99;
-        QTest::newRow("held 0 goes as 5") << 0 << 0 << 5;
-        QTest::newRow("held 200 goes as 99") << 200 << 0 << 99;
-    }
-
-    void everyDurationThePageWritesIsAccepted()
-    {
-        QFETCH(int, stored);
-        QFETCH(int, steps);
-        QFETCH(int, written);
-        PageWindowRig rig;
-        QVERIFY(rig.started());
-        rig.storeOnRecorder(SECTION_CHANNEL_SETUP, [&](std::vector<std::uint8_t>& s) {
-            s[at(2, ch::kAlarmDuration)] = static_cast<std::uint8_t>(stored);
-        });
-        QVERIFY(rig.connect());
-        AlarmPage alarm(rig);
-        if (steps != 0) {
-            PageWindowRig::choose(alarm.cameras(), 2);
-            QCOMPARE(alarm.duration()->value(), std::clamp(stored, 5, 99));
-            alarm.duration()->stepBy(steps);
-            QTest::keyClicks(alarm.duration(), QStringLiteral("7"));  // nothing can be typed
-            QCOMPARE(alarm.duration()->value(), written);
-        } else {
-            PageWindowRig::choose(alarm.cameras(), 1);
-            PageWindowRig::choose(alarm.inputTypes(), 2);
-        }
-        QVERIFY(rig.update(alarm.page));
-        QCOMPARE(rig.recorderSections()[SECTION_CHANNEL_SETUP][at(2, ch::kAlarmDuration)], written);
-        QCOMPARE(rig.sim->stats().appliesRejected, 0u);
-        QVERIFY(rig.connected());
-
-        QVERIFY(rig.reconnect());
-        PageWindowRig::choose(alarm.cameras(), 2);
-        QCOMPARE(alarm.duration()->value(), written);
     }
 };
 

@@ -48,6 +48,11 @@ struct GroupCase {
     std::vector<int> camerasIn;
 };
 
+void PrintTo(const GroupCase& c, std::ostream* os)
+{
+    *os << c.cameras << " cameras";
+}
+
 class CameraPageGroups : public ::testing::TestWithParam<GroupCase> {};
 
 TEST_P(CameraPageGroups, EveryCameraOfTheRecorderIsInExactlyOneGroup)

@@ -1,7 +1,6 @@
 // The event popup page in the connected setup window against the recorder
-// simulator (offscreen): the boxes of a camera, a change written and read
-// back after a reconnect, and the dwell limits the recorder keeps (every
-// value the page writes is accepted; the session never ends).
+// simulator (offscreen): the boxes of a camera, and a change written and read
+// back after a reconnect (the dwell limits: StepLimitsTest).
 #include "PageWindowRig.h"
 
 #include "remotesetup/menu/MenuLayout.h"
@@ -107,7 +106,8 @@ private slots:
         PageWindowRig::choose(popup.cameras(), camera);
         popup.popup()->click();
         popup.alarm()->click();
-        popup.dwell()->stepBy(10);
+        popup.dwell()->stepBy(9);  // the arrows
+        QTest::keyClick(popup.dwell(), Qt::Key_Up);
         QVERIFY(rig.update(popup.page));
 
         const auto n = static_cast<std::size_t>(camera);
@@ -128,51 +128,6 @@ private slots:
         PageWindowRig::choose(popup.cameras(), camera);
         QCOMPARE(popup.boxes(), QStringLiteral("ON [x], ALARM OFF [ ], MOTION ON [x]"));
         QCOMPARE(popup.dwell()->value(), static_cast<int>(channels[at(n, ch::kPopupDwell)]));
-    }
-
-    // The recorder takes 1..99 s. The arrows stop at the limits; a value
-    // outside them that the recorder holds is shown and written inside them.
-    void everyDwellThePageWritesIsAccepted_data()
-    {
-        QTest::addColumn<int>("stored");
-        QTest::addColumn<int>("steps");  // arrow presses on camera 2; 0: the operator changes camera 1 instead
-        QTest::addColumn<int>("written");
-        QTest::newRow("down past 1") << 2 << -3 << 1;
-        QTest::newRow("up past 99") << 98 << 3 << 99;
-        QTest::newRow("held 0 goes as 1") << 0 << 0 << 1;
-        QTest::newRow("held 150 goes as 99") << 150 << 0 << 99;
-    }
-
-    void everyDwellThePageWritesIsAccepted()
-    {
-        QFETCH(int, stored);
-        QFETCH(int, steps);
-        QFETCH(int, written);
-        PageWindowRig rig;
-        QVERIFY(rig.started());
-        rig.storeOnRecorder(SECTION_CHANNEL_SETUP, [&](std::vector<std::uint8_t>& s) {
-            s[at(2, ch::kPopupDwell)] = static_cast<std::uint8_t>(stored);
-        });
-        QVERIFY(rig.connect());
-        PopupPage popup(rig);
-        if (steps != 0) {
-            PageWindowRig::choose(popup.cameras(), 2);
-            QCOMPARE(popup.dwell()->value(), std::clamp(stored, 1, 99));
-            popup.dwell()->stepBy(steps);
-            QTest::keyClicks(popup.dwell(), QStringLiteral("7"));  // nothing can be typed
-            QCOMPARE(popup.dwell()->value(), written);
-        } else {
-            PageWindowRig::choose(popup.cameras(), 1);
-            popup.popup()->click();
-        }
-        QVERIFY(rig.update(popup.page));
-        QCOMPARE(rig.recorderSections()[SECTION_CHANNEL_SETUP][at(2, ch::kPopupDwell)], written);
-        QCOMPARE(rig.sim->stats().appliesRejected, 0u);
-        QVERIFY(rig.connected());
-
-        QVERIFY(rig.reconnect());
-        PageWindowRig::choose(popup.cameras(), 2);
-        QCOMPARE(popup.dwell()->value(), written);
     }
 };
 
