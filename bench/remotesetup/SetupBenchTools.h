@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdint>
@@ -17,6 +18,15 @@ inline double median(std::vector<double> values)
     std::sort(values.begin(), values.end());
     const std::size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Window options with the defaults file in `folder` and no traces.
+inline SetupWindowOptions quietWindowOptions(const QTemporaryDir& folder)
+{
+    SetupWindowOptions options;
+    options.defaults = SetupDefaultsFile(std::filesystem::path(folder.path().toStdString()) / "defaults.inf");
+    options.trace = [](std::string_view) {};
+    return options;
 }
 
 // The connection panel filled for the simulator's administrator on loopback.

@@ -86,10 +86,7 @@ int main(int argc, char** argv)
     }
 
     QTemporaryDir folder;
-    SetupWindowOptions windowOptions;
-    windowOptions.defaults = SetupDefaultsFile(std::filesystem::path(folder.path().toStdString()) / "defaults.inf");
-    windowOptions.trace = [](std::string_view) {};
-    CRemoteMSetupDlg window(nullptr, std::move(windowOptions));
+    CRemoteMSetupDlg window(nullptr, bench::quietWindowOptions(folder));
     window.show();
     bench::fillConnectionPanel(window, sim.port());
 
