@@ -90,6 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
         MenuCase{"AbsentCameraCarried", kChannelSetup, setByte(kEntry8 + 88, 0), true},
         MenuCase{"AlarmDurationLow", kChannelSetup, setByte(107, 4), false},
         MenuCase{"AlarmDurationLowest", kChannelSetup, setByte(107, 5), true},
+        MenuCase{"AlarmDurationHighest", kChannelSetup, setByte(kEntry7 + 107, 99), true},
+        MenuCase{"AlarmDurationAbove", kChannelSetup, setByte(kEntry7 + 107, 100), false},
+        MenuCase{"DwellLowest", kChannelSetup, setByte(kEntry7 + 88, 1), true},
         MenuCase{"InputTypeDisable", kChannelSetup, setByte(106, 2), true},
         MenuCase{"InputTypeBad", kChannelSetup, setByte(106, 3), false},
         MenuCase{"LiveFlagBad", kChannelSetup, setByte(30, 2), false},
@@ -127,6 +130,17 @@ INSTANTIATE_TEST_SUITE_P(
         MenuCase{"MuteMaskHigh", kAudio, setU32(21, 0x100), false},
         MenuCase{"WrongSize", kAudio, [](auto& b) { b.push_back(0); }, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DvrsimMenuValidation, ARecorderOfSixCamerasChecksItsSixEntries)
+{
+    MenuProfile profile;
+    profile.channels = 6;
+    auto bytes = defaultMenuSections(profile).at(kChannelSetup);
+    bytes[6 * kChannelEntrySize + 107] = 0;  // camera 7: not the recorder's, carried
+    EXPECT_EQ(menuSectionError(kChannelSetup, bytes, profile), "");
+    bytes[5 * kChannelEntrySize + 88] = 0;  // camera 6: its dwell time is checked
+    EXPECT_NE(menuSectionError(kChannelSetup, bytes, profile), "");
+}
 
 TEST(DvrsimMenuLayout, ApplyCodesNameTheirSections)
 {
