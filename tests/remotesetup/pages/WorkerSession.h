@@ -58,7 +58,7 @@ public:
     {
         return work && work->state() == SetupSessionState::LoggedIn ? work.get() : nullptr;
     }
-    SessionFacts facts() const override { return {16, 2, 0}; }
+    SessionFacts facts() const override { return sessionFacts; }
     ApplyTracker& applyTracker() override { return tracker; }
 
     platform::TestWindow window;
@@ -66,6 +66,7 @@ public:
     std::shared_ptr<FakeSetupLink::Script> script = std::make_shared<FakeSetupLink::Script>();
     std::unique_ptr<CWork> work;
     ApplyTracker tracker;
+    SessionFacts sessionFacts{16, 2, 0};  // what the login reply told
 };
 
 } // namespace vordel::remotesetup::test
