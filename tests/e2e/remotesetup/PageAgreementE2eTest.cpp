@@ -5,43 +5,27 @@
 // what the recorder cannot take is refused by the page before anything is
 // sent. The pages' logic runs over the setup window's session control and
 // the real link library (no widgets, so the sanitizer tree runs it too).
-#include "../../remotesetup/window/RecordingUi.h"
+#include "SetupWindowE2eFixture.h"
 
 #include "remotesetup/pages/IntervalPageLogic.h"
 #include "remotesetup/pages/MenuPageLogic.h"
 #include "remotesetup/pages/PasswordPageLogic.h"
 #include "remotesetup/pages/RecordConfigPageLogic.h"
-#include "remotesetup/session/CWork.h"
-#include "remotesetup/session/NsmgSetupLink.h"
-#include "remotesetup/window/SetupSessionControl.h"
 
 #include "common/ByteWriter.h"
 #include "dvrsim/MenuLayout.h"
 #include "dvrsim/Recorder.h"
-#include "dvrsim/Simulator.h"
-#include "linkapi/NSMGAPI.h"
-#include "platform/TestWindow.h"
 
-#include "../../platform/TempFolder.h"
-
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <functional>
 #include <map>
-#include <thread>
 
 using namespace vordel::remotesetup;
-using vordel::remotesetup::test::PressConnectSkin;
-using vordel::remotesetup::test::RecordingUi;
+using vordel::remotesetup::test::SetupWindowE2e;
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 using Sections = std::map<std::uint32_t, Bytes>;
 using BuzzerLogic = MenuPageLogic<BuzzerPageData, &CWork::readBuzzer, &CWork::writeBuzzer>;
-
-constexpr auto kPatience = std::chrono::seconds(15);
 
 // The pages of one session, filled from the recorder's menu.
 struct Pages {
@@ -79,45 +63,24 @@ void PrintTo(const AgreementRow& row, std::ostream* os)
     *os << row.name;
 }
 
-class PageAgreementE2e : public ::testing::TestWithParam<AgreementRow> {
+class PageAgreementE2e : public SetupWindowE2e, public ::testing::WithParamInterface<AgreementRow> {
 public:
-    void SetUp() override { NSMGAPI_Initialize(); }
-
     void TearDown() override
     {
         pages.reset();
-        control.reset();
-        if (sim)
-            sim->stop();
-        NSMGAPI_Uninitialize();
+        SetupWindowE2e::TearDown();
     }
 
-    void start(const std::function<void(Sections&)>& held)
+    // A recorder holding `held`, connected, with the pages filled from its menu.
+    void startWith(const std::function<void(Sections&)>& held)
     {
-        dvrsim::SimulatorOptions options;
-        options.port = 0;
-        options.video = false;
         options.bindAddress = "127.0.0.1";
-        sim = std::make_unique<dvrsim::Simulator>(options);
-        ASSERT_TRUE(sim->start()) << sim->lastError();
+        start();
         Sections sections = recorderSections();
         held(sections);
         for (const auto& [number, bytes] : sections)
             ASSERT_TRUE(sim->recorder()->menu().commit(number, bytes));
-
-        SetupSessionParts parts{mainWindow, ui, skin, clock, SetupDefaultsFile(folder / "defaults.inf"),
-                                [this] {
-                                    auto window = std::make_unique<platform::TestWindow>();
-                                    workerWindow = window.get();
-                                    return window;
-                                },
-                                [] { return std::make_unique<NsmgSetupLink>(); }, [](std::string_view) {}, nullptr};
-        control = std::make_unique<SetupSessionControl>(std::move(parts));
-        control->initialise();
-        ui.edits = ConnectionFields{u"127.0.0.1", sim->port(), u"admin", u"1234", ConnectionMode::Manual};
-        ASSERT_TRUE(control->connectPressed());
-        ASSERT_TRUE(pumpUntil(
-            [&] { return control->state() == SetupWindowState::Connected && !control->progressRunning(); }));
+        ASSERT_TRUE(connectToPages());
         pages = std::make_unique<Pages>(*control);
         ASSERT_TRUE(pages->fill());
     }
@@ -130,35 +93,13 @@ public:
         return sections;
     }
 
-    bool pumpUntil(const std::function<bool()>& done)
-    {
-        const auto until = std::chrono::steady_clock::now() + kPatience;
-        while (std::chrono::steady_clock::now() < until) {
-            mainWindow.pump();
-            if (control->worker() && workerWindow)
-                workerWindow->pump();
-            if (done())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return done();
-    }
-
-    platform::test::TempFolder folder;
-    std::unique_ptr<dvrsim::Simulator> sim;
-    platform::TestWindow mainWindow;
-    platform::TestWindow* workerWindow = nullptr;
-    RecordingUi ui;
-    PressConnectSkin skin;
-    SteadyPollClock clock;
-    std::unique_ptr<SetupSessionControl> control;
     std::unique_ptr<Pages> pages;
 };
 
 TEST_P(PageAgreementE2e, TheRecorderTakesWhatThePageWritesOrThePageSendsNothing)
 {
     const AgreementRow& row = GetParam();
-    start(row.held);
+    startWith(row.held);
     const Sections before = recorderSections();
     const std::uint64_t sentBefore = sim->stats().menuWritesStored + sim->stats().menuWritesRefused;
 
@@ -173,8 +114,9 @@ TEST_P(PageAgreementE2e, TheRecorderTakesWhatThePageWritesOrThePageSendsNothing)
     EXPECT_NE(control->loggedInWorker(), nullptr) << "the session ended";
     EXPECT_EQ(sim->stats().menuWritesStored + sim->stats().menuWritesRefused - sentBefore, row.writes);
     for (const SetupPageLogic* page : all) {
-        if (page->result() != PageResult::None)  // the pages written
+        if (page->result() != PageResult::None) {  // the pages written
             EXPECT_EQ(page->result(), PageResult::Complete);
+        }
     }
     Sections expected = before;
     row.stored(expected);

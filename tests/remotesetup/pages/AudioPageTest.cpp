@@ -2,7 +2,7 @@
 // channel list, levels shown as value + 116 and kept per channel, and a
 // round trip against the recorder simulator through the setup window.
 #include "PageWindowRig.h"
-#include "WorkerSession.h"
+#include "StandalonePage.h"
 
 #include "remotesetup/pages/CRemoteExternalAudioDlg.h"
 
@@ -23,27 +23,22 @@ T* child(QWidget* page, const char* name)
     return page->findChild<T*>(QString::fromLatin1(name));
 }
 
-struct StandalonePage {
-    StandalonePage(std::uint32_t cameras, std::uint32_t type)
-    {
+using StandalonePage = vordel::remotesetup::test::StandalonePage<CRemoteExternalAudioDlg, SetupPageId::Audio>;
+
+// A recorder of `cameras` and `type`: channel 1 output shown 116, channel 2
+// shown 100 and muted, microphone shown 136.
+std::function<void(WorkerSession&)> recorder(std::uint32_t cameras, std::uint32_t type)
+{
+    return [=](WorkerSession& session) {
         session.sessionFacts.cameraCount = cameras;
         session.sessionFacts.recorderType = type;
         auto& audio = session.script->sections[SECTION_AUDIO];
-        audio[1] = 0;                                    // channel 1 output: shown 116
-        audio[2] = static_cast<std::uint8_t>(-16);       // channel 2 output: shown 100
-        audio[17] = 20;                                  // microphone: shown 136
-        audio[25] = 0x02;                                // channel 2 output muted
-        session.logIn();
-        page.show();
-        page.fill();
-    }
-    const std::vector<std::uint8_t>& written() const { return session.script->writes.at(0).data; }
-
-    WorkerSession session;
-    SkinPackSetupSkin skin;
-    SetupPageEnv env{session, skin};
-    CRemoteExternalAudioDlg page{setupPageInfo(SetupPageId::Audio), env, nullptr};
-};
+        audio[1] = 0;
+        audio[2] = static_cast<std::uint8_t>(-16);
+        audio[17] = 20;
+        audio[25] = 0x02;
+    };
+}
 
 } // namespace
 
@@ -69,7 +64,7 @@ private slots:
         QFETCH(uint, type);
         QFETCH(bool, microphone);
         QFETCH(bool, outputMute);
-        StandalonePage p(16, type);
+        StandalonePage p(recorder(16, type));
         for (const char* name : {"Label3351", "Label3353", "Edit3357", "Check3360"})
             QVERIFY2(child<QWidget>(&p.page, name)->isVisible() == microphone, name);
         QCOMPARE(child<QWidget>(&p.page, "Check3362")->isVisible(), outputMute);
@@ -94,7 +89,7 @@ private slots:
     {
         QFETCH(uint, cameras);
         QFETCH(QString, channels);
-        StandalonePage p(cameras, 1);
+        StandalonePage p(recorder(cameras, 1));
         auto* list = child<QComboBox>(&p.page, "List3363");
         QStringList texts;
         for (int i = 0; i < list->count(); ++i)
@@ -104,7 +99,7 @@ private slots:
 
     void levelsAreShownPlus116AndKeptPerChannel()
     {
-        StandalonePage p(16, 7);
+        StandalonePage p(recorder(16, 7));
         auto* output = child<QSpinBox>(&p.page, "Edit3359");
         auto* mute = child<QCheckBox>(&p.page, "Check3362");
         auto* channels = child<QComboBox>(&p.page, "List3363");

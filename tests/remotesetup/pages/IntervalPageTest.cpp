@@ -3,7 +3,7 @@
 // time's steps, and a round trip against the recorder simulator through the
 // setup window.
 #include "PageWindowRig.h"
-#include "WorkerSession.h"
+#include "StandalonePage.h"
 
 #include "remotesetup/pages/CRemoteConfigIntervalDlg.h"
 
@@ -19,29 +19,18 @@ using vordel::remotesetup::test::WorkerSession;
 
 namespace {
 
-struct StandalonePage {
-    explicit StandalonePage(std::uint32_t recorderType)
-    {
-        session.sessionFacts.recorderType = recorderType;
+using StandalonePage = vordel::remotesetup::test::StandalonePage<CRemoteConfigIntervalDlg, SetupPageId::Interval>;
+
+// A recorder of `type` holding a 3 s sequence interval, a 60 s event update time and a 60 s menu time-out.
+std::function<void(WorkerSession&)> recorderOfType(std::uint32_t type)
+{
+    return [type](WorkerSession& session) {
+        session.sessionFacts.recorderType = type;
         session.script->sections[SECTION_SYSTEM][18] = 3;
         session.script->sections[SECTION_SYSTEM][21] = 6;
         vordel::putU16(session.script->sections[SECTION_SYSTEM].data() + 30, 60);
-        session.logIn();
-        page.show();
-        page.fill();
-    }
-    IntervalPageLogic& logic() { return static_cast<IntervalPageLogic&>(page.logic()); }
-    template <class T>
-    T* child(const char* name) const
-    {
-        return page.findChild<T*>(QString::fromLatin1(name));
-    }
-
-    WorkerSession session;
-    SkinPackSetupSkin skin;
-    SetupPageEnv env{session, skin};
-    CRemoteConfigIntervalDlg page{setupPageInfo(SetupPageId::Interval), env, nullptr};
-};
+    };
+}
 
 } // namespace
 
@@ -65,7 +54,7 @@ private slots:
     {
         QFETCH(uint, type);
         QFETCH(bool, eventRows);
-        StandalonePage p(type);
+        StandalonePage p(recorderOfType(type));
         for (const char* name : {"Label3145", "Label3146", "Edit3152"})
             QVERIFY2(p.child<QWidget>(name)->isVisible() == eventRows, name);
         for (const char* name : {"Label3147", "Label3148", "List3153"})
@@ -78,7 +67,7 @@ private slots:
 
     void numbersChangeOnlyThroughTheirArrows()
     {
-        StandalonePage p(1);
+        StandalonePage p(recorderOfType(1));
         p.page.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&p.page));
         auto* sequence = p.child<QSpinBox>("Edit3149");
@@ -95,13 +84,13 @@ private slots:
         QVERIFY(!p.page.updateButton()->isEnabled());
 
         sequence->stepBy(1);  // its up arrow
-        QCOMPARE(p.logic().interval(SwitchingInterval::Sequence), 4);
+        QCOMPARE(p.logic<IntervalPageLogic>().interval(SwitchingInterval::Sequence), 4);
         QVERIFY(p.page.updateButton()->isEnabled());
     }
 
     void theEventUpdateTimeStepsByTensOfSeconds()
     {
-        StandalonePage p(1);
+        StandalonePage p(recorderOfType(1));
         auto* update = p.child<QSpinBox>("Edit3152");
         QCOMPARE(update->value(), 60);
         QCOMPARE(update->minimum(), 10);
@@ -113,7 +102,7 @@ private slots:
         QCOMPARE(update->value(), 50);
         update->stepBy(10);  // an accelerated step
         QCOMPARE(update->value(), 100);
-        QCOMPARE(p.logic().working().eventUpdateUnits(), 10);
+        QCOMPARE(p.logic<IntervalPageLogic>().working().eventUpdateUnits(), 10);
     }
 
     void aChangeGoesToTheRecorderAndComesBack()

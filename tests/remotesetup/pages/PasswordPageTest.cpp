@@ -3,7 +3,7 @@
 // recorder simulator through the setup window and comes back, and a change
 // the recorder refuses.
 #include "PageWindowRig.h"
-#include "WorkerSession.h"
+#include "StandalonePage.h"
 
 #include "remotesetup/pages/CRemoteConfigPasswdDlg.h"
 
@@ -35,18 +35,7 @@ void typeAll(QWidget* page, const QString& current, const QString& fresh, const 
     QTest::keyClicks(edit(page, "Edit3188"), confirm);
 }
 
-struct StandalonePage {
-    StandalonePage()
-    {
-        session.logIn();
-        page.show();
-        page.fill();
-    }
-    WorkerSession session;
-    SkinPackSetupSkin skin;
-    SetupPageEnv env{session, skin};
-    CRemoteConfigPasswdDlg page{setupPageInfo(SetupPageId::Password), env, nullptr};
-};
+using StandalonePage = vordel::remotesetup::test::StandalonePage<CRemoteConfigPasswdDlg, SetupPageId::Password>;
 
 } // namespace
 

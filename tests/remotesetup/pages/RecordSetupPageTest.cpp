@@ -3,7 +3,7 @@
 // overwrite switch, a quality code the list lacks, and a round trip against
 // the recorder simulator through the setup window.
 #include "PageWindowRig.h"
-#include "WorkerSession.h"
+#include "StandalonePage.h"
 
 #include "remotesetup/pages/CRemoteRecordSetupDlg.h"
 
@@ -33,9 +33,14 @@ QStringList entries(QComboBox* box)
     return texts;
 }
 
-struct StandalonePage {
-    StandalonePage(std::uint32_t cameras, std::uint8_t standard, const std::function<void(std::vector<std::uint8_t>&)>& store = {})
-    {
+using StandalonePage = vordel::remotesetup::test::StandalonePage<CRemoteRecordSetupDlg, SetupPageId::RecordConfig>;
+
+// A recorder of `cameras` and video standard whose groups hold HIGH at 5 fps
+// (then `store`), with overwrite on.
+std::function<void(WorkerSession&)> recorder(std::uint32_t cameras, std::uint8_t standard,
+                                             const std::function<void(std::vector<std::uint8_t>&)>& store = {})
+{
+    return [=](WorkerSession& session) {
         session.sessionFacts.cameraCount = cameras;
         session.sessionFacts.videoStandard = standard;
         auto& config = session.script->sections[SECTION_RECORD_CONFIG];
@@ -46,17 +51,8 @@ struct StandalonePage {
         if (store)
             store(config);
         session.script->sections[SECTION_RECORD_OVERWRITE] = {1, 0, 0, 0};
-        session.logIn();
-        page.show();
-        page.fill();
-    }
-    const std::vector<std::uint8_t>& writtenConfig() const { return session.script->writes.at(1).data; }
-
-    WorkerSession session;
-    SkinPackSetupSkin skin;
-    SetupPageEnv env{session, skin};
-    CRemoteRecordSetupDlg page{setupPageInfo(SetupPageId::RecordConfig), env, nullptr};
-};
+    };
+}
 
 } // namespace
 
@@ -84,7 +80,7 @@ private slots:
         QFETCH(int, standard);
         QFETCH(QString, groups);
         QFETCH(QString, rates);
-        StandalonePage p(cameras, static_cast<std::uint8_t>(standard));
+        StandalonePage p(recorder(cameras, static_cast<std::uint8_t>(standard)));
         QCOMPARE(entries(list(&p.page, "List3221")).join(QLatin1Char('/')), groups);
         QCOMPARE(entries(list(&p.page, "List3222")).join(QLatin1Char('/')), rates);
         QCOMPARE(entries(list(&p.page, "List3220")).join(QLatin1Char('/')), QStringLiteral("NORMAL/HIGH/HIGHEST"));
@@ -95,7 +91,7 @@ private slots:
 
     void eachGroupKeepsItsChoicesAndUpdateWritesThemAll()
     {
-        StandalonePage p(16, 0);
+        StandalonePage p(recorder(16, 0));
         QComboBox* groups = list(&p.page, "List3221");
         groups->setCurrentIndex(2);
         list(&p.page, "List3220")->setCurrentIndex(2);  // HIGHEST for cameras 9-12
@@ -109,14 +105,14 @@ private slots:
 
         QTest::mouseClick(p.page.updateButton(), Qt::LeftButton);
         QCOMPARE(p.session.script->writes.size(), std::size_t{2});
-        QCOMPARE(p.writtenConfig()[24 + 2], std::uint8_t{4});
-        QCOMPARE(p.writtenConfig()[12 + 3], std::uint8_t{30});
-        QCOMPARE(p.writtenConfig()[2], std::uint8_t{3});
+        QCOMPARE(p.written(1)[24 + 2], std::uint8_t{4});
+        QCOMPARE(p.written(1)[12 + 3], std::uint8_t{30});
+        QCOMPARE(p.written(1)[2], std::uint8_t{3});
     }
 
     void theOverwriteBoxSaysOnOrOff()
     {
-        StandalonePage p(4, 0);
+        StandalonePage p(recorder(4, 0));
         auto* overwrite = p.page.findChild<QCheckBox*>(QStringLiteral("Check3219"));
         QVERIFY(overwrite->isChecked());
         QCOMPARE(overwrite->text(), QStringLiteral("ON"));
@@ -129,10 +125,10 @@ private slots:
 
     void aQualityCodeTheListLacksShowsAsItselfAndStaysUnlessChosen()
     {
-        StandalonePage p(8, 0, [](auto& config) {
+        StandalonePage p(recorder(8, 0, [](auto& config) {
             config[2] = 7;
             config[12 + 2] = 0;
-        });
+        }));
         QComboBox* quality = list(&p.page, "List3220");
         QCOMPARE(quality->currentIndex(), -1);
         QCOMPARE(quality->placeholderText(), QStringLiteral("CODE 7"));
@@ -141,9 +137,9 @@ private slots:
         QCOMPARE(quality->placeholderText(), QStringLiteral("CODE 0"));
         quality->setCurrentIndex(0);  // NORMAL chosen for cameras 5-8
         QTest::mouseClick(p.page.updateButton(), Qt::LeftButton);
-        QCOMPARE(p.writtenConfig()[2], std::uint8_t{7});
-        QCOMPARE(p.writtenConfig()[3], std::uint8_t{3});
-        QCOMPARE(p.writtenConfig()[12 + 2], std::uint8_t{2});
+        QCOMPARE(p.written(1)[2], std::uint8_t{7});
+        QCOMPARE(p.written(1)[3], std::uint8_t{3});
+        QCOMPARE(p.written(1)[12 + 2], std::uint8_t{2});
     }
 
     void aChangeGoesToTheRecorderAndComesBack()
