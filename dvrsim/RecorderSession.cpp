@@ -459,7 +459,8 @@ void RecorderSession::answerApply(std::span<const std::uint8_t> payload)
         const auto pending = m_pendingWrites.find(number);
         if (pending == m_pendingWrites.end())
             continue;
-        const std::vector<std::uint8_t> stored = m_recorder.menu().section(number).value_or(std::vector<std::uint8_t>{});
+        const std::vector<std::uint8_t> stored =
+            m_recorder.menu().section(number).value_or(std::vector<std::uint8_t>{});
         if (!menuSectionError(number, pending->second, m_recorder.menuProfile(), stored).empty())
             accepted = false;
     }

@@ -40,7 +40,8 @@ CRemoteConfigIntervalDlg::CRemoteConfigIntervalDlg(const SetupPageInfo& info, co
         const IntervalRow& row = kIntervalRows[i];
         const int y = kIntervalTop + static_cast<int>(i) * kRowStep;
         captionLabel(this, skinText(row.caption), row.labelId, label(y));
-        auto* spin = new StepSpinBox(IntervalPageLogic::kIntervalMin, IntervalPageLogic::kIntervalMax, groupBox(), this);
+        auto* spin =
+            new StepSpinBox(IntervalPageLogic::kIntervalMin, IntervalPageLogic::kIntervalMax, groupBox(), this);
         spin->setObjectName(QStringLiteral("Edit%1").arg(row.editId));
         spin->setGeometry(field(y, kSpinWidth));
         connect(spin, &QSpinBox::valueChanged, this,

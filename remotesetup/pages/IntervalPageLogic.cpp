@@ -11,7 +11,8 @@ constexpr int kBigStepUnits = 5;
 
 std::uint8_t heldInterval(int seconds)
 {
-    return static_cast<std::uint8_t>(std::clamp(seconds, IntervalPageLogic::kIntervalMin, IntervalPageLogic::kIntervalMax));
+    return static_cast<std::uint8_t>(
+        std::clamp(seconds, IntervalPageLogic::kIntervalMin, IntervalPageLogic::kIntervalMax));
 }
 
 std::uint8_t heldUnits(int units)

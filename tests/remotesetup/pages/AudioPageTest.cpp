@@ -12,6 +12,7 @@
 
 using namespace vordel::remotesetup;
 using vordel::remotesetup::test::changedBytes;
+using vordel::remotesetup::test::Changes;
 using vordel::remotesetup::test::PageWindowRig;
 using vordel::remotesetup::test::WorkerSession;
 
@@ -145,13 +146,7 @@ private slots:
         rig.grab(QStringLiteral("page-audio-complete"));
 
         const auto after = rig.recorderSections();
-        for (const auto& [number, bytes] : before) {
-            const auto changed = changedBytes(bytes, after.at(number));
-            if (number == 19)
-                QCOMPARE(changed, (std::set<std::size_t>{1, 25}));
-            else
-                QVERIFY2(changed.empty(), qPrintable(QString::number(number)));
-        }
+        QCOMPARE(changedBytes(before, after), (Changes{{19, {1, 25}}}));
 
         QVERIFY(rig.disconnect());
         QVERIFY(rig.connect());

@@ -14,6 +14,8 @@
 #include <QSpinBox>
 
 using namespace vordel::remotesetup;
+using vordel::remotesetup::test::changedBytes;
+using vordel::remotesetup::test::Changes;
 using vordel::remotesetup::test::PageWindowRig;
 using vordel::remotesetup::test::WorkerSession;
 
@@ -123,13 +125,8 @@ private slots:
         rig.grab(QStringLiteral("page-interval-complete"));
 
         const auto after = rig.recorderSections();
-        for (const auto& [number, bytes] : before) {
-            const auto changed = vordel::remotesetup::test::changedBytes(bytes, after.at(number));
-            if (number == 15)
-                QCOMPARE(changed, (std::set<std::size_t>{18, 19, 30, 31}));  // sequence, PIP, time-out 60 -> 300
-            else
-                QVERIFY2(changed.empty(), qPrintable(QString::number(number)));
-        }
+        // Sequence, PIP and the time-out (60 -> 300 s).
+        QCOMPARE(changedBytes(before, after), (Changes{{15, {18, 19, 30, 31}}}));
 
         QVERIFY(rig.disconnect());
         QVERIFY(rig.connect());

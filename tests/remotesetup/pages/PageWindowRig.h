@@ -35,15 +35,19 @@ using Sections = std::map<std::uint32_t, std::vector<std::uint8_t>>;
 
 inline constexpr int kPatienceMs = 15000;
 
-// Offsets of the bytes that differ between two copies of a section.
-inline std::set<std::size_t> changedBytes(const std::vector<std::uint8_t>& before,
-                                          const std::vector<std::uint8_t>& after)
+// Per section, the offsets of the bytes that differ between two readings of
+// the recorder's menu; sections without a difference are left out.
+using Changes = std::map<std::uint32_t, std::set<std::size_t>>;
+inline Changes changedBytes(const Sections& before, const Sections& after)
 {
-    std::set<std::size_t> changed;
-    for (std::size_t i = 0; i < before.size() && i < after.size(); ++i)
-        if (before[i] != after[i])
-            changed.insert(i);
-    return changed;
+    Changes changes;
+    for (const auto& [number, bytes] : before) {
+        const auto& now = after.at(number);
+        for (std::size_t i = 0; i < bytes.size() && i < now.size(); ++i)
+            if (bytes[i] != now[i])
+                changes[number].insert(i);
+    }
+    return changes;
 }
 
 struct PageWindowRig {

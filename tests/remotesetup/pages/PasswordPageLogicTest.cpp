@@ -29,7 +29,8 @@ Bytes storedUsers()
             bytes[k * kEntrySize + i] = static_cast<std::uint8_t>('A' + (k + i) % 26);
         std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(k * kEntrySize + kPasswordAt), 10, 0);
         const std::string password = std::to_string(1000 + 111 * k);
-        std::copy(password.begin(), password.end(), bytes.begin() + static_cast<std::ptrdiff_t>(k * kEntrySize + kPasswordAt));
+        const auto at = static_cast<std::ptrdiff_t>(k * kEntrySize + kPasswordAt);
+        std::copy(password.begin(), password.end(), bytes.begin() + at);
     }
     return bytes;
 }

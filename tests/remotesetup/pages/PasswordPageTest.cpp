@@ -12,6 +12,7 @@
 
 using namespace vordel::remotesetup;
 using vordel::remotesetup::test::changedBytes;
+using vordel::remotesetup::test::Changes;
 using vordel::remotesetup::test::PageWindowRig;
 using vordel::remotesetup::test::WorkerSession;
 
@@ -27,7 +28,7 @@ QString message(QWidget* page)
     return edit(page, "Message3189")->text();
 }
 
-// Types `text` into `field` and the other two edits of the page as the operator would.
+// Types into the current, new and confirm edits of the page as the operator would.
 void typeAll(QWidget* page, const QString& current, const QString& fresh, const QString& confirm)
 {
     QTest::keyClicks(edit(page, "Edit3186"), current);
@@ -54,7 +55,8 @@ private slots:
         QTest::newRow("letter") << int(Qt::Key_A) << int(Qt::NoModifier) << QStringLiteral("a") << QStringLiteral("12");
         QTest::newRow("shifted digit") << int(Qt::Key_Exclam) << int(Qt::ShiftModifier) << QStringLiteral("!")
                                        << QStringLiteral("12");
-        QTest::newRow("space") << int(Qt::Key_Space) << int(Qt::NoModifier) << QStringLiteral(" ") << QStringLiteral("12");
+        QTest::newRow("space") << int(Qt::Key_Space) << int(Qt::NoModifier) << QStringLiteral(" ")
+                               << QStringLiteral("12");
         QTest::newRow("backspace") << int(Qt::Key_Backspace) << int(Qt::NoModifier) << QString() << QStringLiteral("1");
         QTest::newRow("home then delete")
             << int(Qt::Key_Home) << int(Qt::NoModifier) << QString() << QStringLiteral("2");
@@ -158,13 +160,7 @@ private slots:
         rig.grab(QStringLiteral("page-password-complete"));
         const auto after = rig.recorderSections();
         constexpr std::size_t kAt = 5 * 44 + 14;
-        for (const auto& [number, bytes] : before) {
-            const auto changed = changedBytes(bytes, after.at(number));
-            if (number == 13)
-                QCOMPARE(changed, (std::set<std::size_t>{kAt, kAt + 1, kAt + 2, kAt + 3}));
-            else
-                QVERIFY2(changed.empty(), qPrintable(QString::number(number)));
-        }
+        QCOMPARE(changedBytes(before, after), (Changes{{13, {kAt, kAt + 1, kAt + 2, kAt + 3}}}));
         QCOMPARE(std::string(after.at(13).begin() + kAt, after.at(13).begin() + kAt + 4), std::string("2468"));
 
         QVERIFY(rig.disconnect());

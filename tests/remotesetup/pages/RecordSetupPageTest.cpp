@@ -15,6 +15,7 @@
 
 using namespace vordel::remotesetup;
 using vordel::remotesetup::test::changedBytes;
+using vordel::remotesetup::test::Changes;
 using vordel::remotesetup::test::PageWindowRig;
 using vordel::remotesetup::test::WorkerSession;
 
@@ -164,15 +165,7 @@ private slots:
         rig.grab(QStringLiteral("page-record-complete"));
 
         const auto after = rig.recorderSections();
-        for (const auto& [number, bytes] : before) {
-            const auto changed = changedBytes(bytes, after.at(number));
-            if (number == 18)
-                QCOMPARE(changed, (std::set<std::size_t>{0}));
-            else if (number == 3)
-                QCOMPARE(changed, (std::set<std::size_t>{3, 12 + 2}));
-            else
-                QVERIFY2(changed.empty(), qPrintable(QString::number(number)));
-        }
+        QCOMPARE(changedBytes(before, after), (Changes{{18, {0}}, {3, {3, 12 + 2}}}));
         QCOMPARE(after.at(3)[3], std::uint8_t{25});
         QCOMPARE(after.at(3)[14], std::uint8_t{4});
 
