@@ -142,6 +142,57 @@ TEST(DvrsimMenuValidation, ARecorderOfSixCamerasChecksItsSixEntries)
     EXPECT_NE(menuSectionError(kChannelSetup, bytes, profile), "");
 }
 
+// A value the recorder already holds may come back unchanged where a recorder
+// can keep what no write may set (quality, menu time-out); nowhere else.
+struct StoredCase {
+    const char* name;
+    std::uint32_t section;
+    std::function<void(std::vector<std::uint8_t>&)> store;  // what the recorder holds
+    std::function<void(std::vector<std::uint8_t>&)> write;  // what the write changes on top of it
+    bool valid;
+};
+
+void PrintTo(const StoredCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DvrsimMenuStoredValues : public ::testing::TestWithParam<StoredCase> {};
+
+TEST_P(DvrsimMenuStoredValues, AHeldValueMayComeBack)
+{
+    const StoredCase& c = GetParam();
+    MenuProfile profile;
+    profile.channels = 8;
+    auto stored = defaultMenuSections(profile).at(c.section);
+    c.store(stored);
+    auto written = stored;
+    c.write(written);
+    const std::string error = menuSectionError(c.section, written, profile, stored);
+    EXPECT_EQ(error.empty(), c.valid) << error;
+}
+
+auto noChange()
+{
+    return [](std::vector<std::uint8_t>&) {};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DvrsimMenuStoredValues,
+    ::testing::Values(
+        StoredCase{"Quality7Kept", kRecordConfig, setByte(2, 7), setByte(3, 15), true},
+        StoredCase{"Quality7ToOtherOutOfRange", kRecordConfig, setByte(2, 7), setByte(2, 6), false},
+        StoredCase{"Quality7ToHigh", kRecordConfig, setByte(2, 7), setByte(2, 3), true},
+        StoredCase{"Quality7OnlyWhereHeld", kRecordConfig, setByte(2, 7), setByte(kRecordGroupSize + 2, 7), false},
+        StoredCase{"Quality0Kept", kRecordConfig, setByte(kRecordGroupSize + 2, 0), noChange(), true},
+        StoredCase{"InRangeHeldCannotLeave", kRecordConfig, noChange(), setByte(2, 1), false},
+        StoredCase{"RateHeldOutOfListRefused", kRecordConfig, setByte(3, 8), noChange(), false},
+        StoredCase{"Timeout120KeptByABuzzerWrite", kSystem, setU16(30, 120), setByte(24, 0), true},
+        StoredCase{"Timeout120To10", kSystem, setU16(30, 120), setU16(30, 10), true},
+        StoredCase{"Timeout120To150", kSystem, setU16(30, 120), setU16(30, 150), false},
+        StoredCase{"HeldSequence0StillRefused", kSystem, setByte(18, 0), noChange(), false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(DvrsimMenuLayout, ApplyCodesNameTheirSections)
 {
     for (std::uint32_t code : {2u, 20u, 21u})
