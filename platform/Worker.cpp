@@ -1,5 +1,7 @@
 #include "platform/Worker.h"
 
+#include "platform/ThreadName.h"
+
 #include <chrono>
 
 namespace platform {
@@ -8,8 +10,10 @@ namespace {
 constexpr auto kWaitSlice = std::chrono::milliseconds(100);
 }
 
-Worker::Worker(std::string closeEventName, std::string workEventName)
-    : m_closeName(std::move(closeEventName)), m_workName(std::move(workEventName))
+Worker::Worker(std::string closeEventName, std::string workEventName, std::string threadName)
+    : m_closeName(std::move(closeEventName))
+    , m_workName(std::move(workEventName))
+    , m_threadName(std::move(threadName))
 {
 }
 
@@ -59,6 +63,7 @@ void Worker::stop()
 
 void Worker::run(std::stop_token stop)
 {
+    setCurrentThreadName(m_threadName);
     while (m_running && !stop.stop_requested()) {
         bool work = false;
         {
