@@ -1,6 +1,8 @@
 #include "viewer/session/ThreadWatchdogTicker.h"
 
-#include <chrono>
+#include "platform/ThreadName.h"
+
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 
@@ -9,12 +11,14 @@ namespace viewer {
 void ThreadWatchdogTicker::start(Tick tick)
 {
     stop();
-    m_thread = std::jthread([tick = std::move(tick)](std::stop_token stop) {
+    const std::chrono::milliseconds period = std::max(m_period, std::chrono::milliseconds(1));
+    m_thread = std::jthread([tick = std::move(tick), period](std::stop_token stop) {
+        platform::setCurrentThreadName("watchdog");
         using Clock = std::chrono::steady_clock;
         std::mutex mutex;
         std::condition_variable_any wake;
         auto counted = Clock::now();
-        auto deadline = counted + std::chrono::milliseconds(1);
+        auto deadline = counted + period;
         std::unique_lock lock(mutex);
         while (!stop.stop_requested()) {
             if (wake.wait_until(lock, stop, deadline, [] { return false; }) || stop.stop_requested())
@@ -25,7 +29,7 @@ void ThreadWatchdogTicker::start(Tick tick)
                 counted += elapsed;
                 tick(static_cast<std::uint32_t>(elapsed.count()));
             }
-            deadline = counted + std::chrono::milliseconds(1);
+            deadline = counted + period;
         }
     });
 }
@@ -36,6 +40,12 @@ void ThreadWatchdogTicker::stop()
         return;
     m_thread.request_stop();
     m_thread.join();
+}
+
+std::uint64_t ThreadWatchdogTicker::nowMs() const
+{
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
 
 } // namespace viewer

@@ -119,7 +119,8 @@ std::string speedText(const Captions& captions, std::uint8_t speed)
 
 ViewerSession::ViewerSession(ViewerSessionParts parts)
     : m_parts(std::move(parts))
-    , m_watchdog([window = &m_parts.window] { window->post(msg::UM_RECONNECT); })
+    , m_watchdog([window = &m_parts.window] { window->post(msg::UM_RECONNECT); },
+                 [ticker = &m_parts.ticker] { return ticker->nowMs(); })
 {
 }
 
