@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QStaticText>
 #include <QString>
 #include <QWidget>
 
@@ -13,7 +14,10 @@ namespace displaylib {
 // The video surface: the last picture scaled into the widget, the division
 // or picture-in-picture layout lines, camera titles per tile and the time.
 // Setters may be called from any thread: they copy under the mutex and ask
-// the GUI thread to repaint; painting happens only on the GUI thread.
+// the GUI thread to repaint; painting happens only on the GUI thread. The
+// picture is kept in the painter's native 32-bit format, converted in the
+// copy setPicture() makes, so a paint only scales and blits it; texts are
+// laid out once per change.
 class DisplaySurface final : public QWidget {
     Q_OBJECT
 public:
@@ -41,10 +45,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     struct State {
-        QImage picture;
+        QImage picture;  // Format_RGB32
         bool pip = false;
         int tiles = 1;
         int firstChannel = 0;
@@ -55,11 +60,27 @@ private:
         std::array<QString, kMaxChannels> titles;
     };
 
+    // A text laid out for the widget's font; rebuilt only when the text changes.
+    struct LaidOutText {
+        QString text;
+        bool singleLine = true;  // else drawn by plain text alignment each time
+        QStaticText layout;
+        qreal advance = 0;  // where text alignment ends the text
+        qreal height = 0;   // one line
+        QRect inkBounds;    // relative to the baseline origin
+    };
+
     void requestRepaint();
-    void drawLayout(class QPainter& painter, const State& state, const QRect& area) const;
+    void drawLayout(class QPainter& painter, const State& state, const QRect& area);
+    void drawTitle(QPainter& painter, const State& state, int channel, const QRect& tile);
+    void drawTime(QPainter& painter, const QString& time);
+    const LaidOutText& laidOut(LaidOutText& cache, const QString& text) const;
 
     mutable std::mutex m_mutex;
     State m_state;  // guarded by m_mutex
+    std::array<std::uint32_t, 6> m_timeFields{};  // guarded by m_mutex: what m_state.time shows
+    std::array<LaidOutText, kMaxChannels> m_titleLayouts;  // GUI thread only
+    LaidOutText m_timeLayout;                              // GUI thread only
 };
 
 } // namespace displaylib

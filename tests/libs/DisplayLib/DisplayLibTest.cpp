@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <QtTest>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -45,6 +47,13 @@ int countPixels(const QImage& image, QRect area, const std::function<bool(QColor
 bool isWhite(QColor c)
 {
     return c.red() > 230 && c.green() > 230 && c.blue() > 230;
+}
+
+void setTitle(std::uint32_t channel, const char* text)
+{
+    std::uint8_t title[28] = {};
+    std::copy_n(text, std::min<std::size_t>(std::strlen(text), sizeof title), title);
+    DPMGAPI_SetCameraTitle(channel, title);
 }
 
 } // namespace
@@ -137,6 +146,71 @@ private slots:
         DPMGAPI_SetCameraTitle(3, title);
         QVERIFY(countPixels(m_surface->grab().toImage(), tile3, isWhite) > 10);
         QCOMPARE(DPMGAPI_SetCameraTitle(99, title), 1);  // out of range: ignored
+    }
+
+    // Texts are laid out once and kept: every change of a title, the time or
+    // the font must still reach the screen.
+    void changedTextsAreDrawnAgain()
+    {
+        const auto black = picture(64, 48, QColor(0, 0, 0));
+        DPMGAPI_DisplayVideoData(64, 48, black.data());
+        DPMGAPI_SetDivision(4, 0);
+        DPMGAPI_SetDrawOSD(3);
+        const QRect tile1(kWidth / 2 + 1, 0, kWidth / 2 - 2, kHeight / 2 - 2);
+        const QRect bottomRight(kWidth / 2, kHeight - 30, kWidth / 2, 30);
+        auto region = [&](const QRect& area) { return m_surface->grab().toImage().copy(area); };
+
+        const struct {
+            const char* first;
+            const char* second;
+        } titles[] = {{"DOOR", "GATE"}, {"DOOR", "DOOR 2"}, {"CAM", "TWO\nLINES"}, {"TWO\nLINES", "CAM"}};
+        for (const auto& change : titles) {
+            setTitle(1, change.first);
+            const QImage before = region(tile1);
+            setTitle(1, change.second);
+            QVERIFY2(region(tile1) != before, change.second);
+            setTitle(1, change.first);
+            QCOMPARE(region(tile1), before);
+        }
+
+        DPMGAPI_SetTime(2026, 12, 12, 10, 20, 30);
+        const QImage shownTime = region(bottomRight);
+        DPMGAPI_SetTime(2026, 12, 12, 10, 20, 31);
+        QVERIFY(region(bottomRight) != shownTime);
+        DPMGAPI_SetTime(2026, 12, 12, 10, 20, 30);
+        QCOMPARE(region(bottomRight), shownTime);
+
+        // A larger font: still right-aligned in its own tile, the time plate grows.
+        setTitle(1, "");
+        setTitle(0, "DOOR");
+        const QRect tile0(0, 0, kWidth / 2 - 2, kHeight / 2 - 2);
+        const QRect band1(kWidth / 2 + 1, 0, kWidth / 2 - 2, 40);
+        const int normal = countPixels(m_surface->grab().toImage(), tile0, isWhite);
+        const int normalPlate = countPixels(m_surface->grab().toImage(), bottomRight, isWhite);
+        QFont large = m_surface->font();
+        large.setPointSizeF(large.pointSizeF() * 2);
+        m_surface->setFont(large);
+        const QImage enlarged = m_surface->grab().toImage();
+        QVERIFY(countPixels(enlarged, tile0, isWhite) > normal * 2);
+        QCOMPARE(countPixels(enlarged, band1, isWhite), 0);
+        QVERIFY(countPixels(enlarged, bottomRight, isWhite) > normalPlate * 2);
+        m_surface->setFont(QFont());
+        setTitle(0, "");
+        DPMGAPI_SetDrawOSD(0);
+    }
+
+    void longTitleStaysInsideItsTile()
+    {
+        const auto black = picture(64, 48, QColor(0, 0, 0));
+        DPMGAPI_DisplayVideoData(64, 48, black.data());
+        DPMGAPI_SetDivision(16, 0);
+        const QRect tile4(0, kHeight / 4 + 1, kWidth / 4 - 2, 20);  // left of tile 5, no title of its own
+        const QRect tile5(kWidth / 4 + 1, kHeight / 4 + 1, kWidth / 4 - 2, 20);
+        setTitle(5, "WWWWWWWWWWWWWWWWWWWWWWWWWWWW");
+        const QImage shown = m_surface->grab().toImage();
+        QVERIFY(countPixels(shown, tile5, isWhite) > 50);
+        QCOMPARE(countPixels(shown, tile4, isWhite), 0);
+        setTitle(5, "");
     }
 
     void clearShowsBlack()
