@@ -42,19 +42,45 @@ bool DisplaySurface::setPicture(std::uint32_t width, std::uint32_t height, const
     if (!pixels || width == 0 || height == 0 || width > kMaxSide || height > kMaxSide)
         return false;
     {
+        std::lock_guard fill(m_fillMutex);
+        const QRect shown = fillBackPicture(width, height, pixels);
         std::lock_guard lock(m_mutex);
-        QImage& picture = m_state.picture;
-        const QSize size(static_cast<int>(width), static_cast<int>(height));
-        // The painter may hold a shallow copy; writing then detaches, never tears.
-        if (picture.size() != size || picture.format() != QImage::Format_RGB32)
-            picture = QImage(size, QImage::Format_RGB32);
-        const std::size_t row = std::size_t{width} * 3;
-        for (std::uint32_t y = 0; y < height; ++y)
-            bgr24ToRgb32(pixels + y * row, reinterpret_cast<std::uint32_t*>(picture.scanLine(static_cast<int>(y))),
-                         width);
+        std::swap(m_state.picture, m_back);
+        m_state.pictureSource = shown;
+        m_state.hasPicture = true;
     }
     requestRepaint();
     return true;
+}
+
+QRect DisplaySurface::fillBackPicture(std::uint32_t width, std::uint32_t height, const std::uint8_t* pixels)
+{
+    QRect source;
+    QSize target;
+    {
+        std::lock_guard lock(m_mutex);
+        const int* m = m_state.margins;
+        source = QRect(0, 0, static_cast<int>(width), static_cast<int>(height)).adjusted(m[0], m[1], -m[2], -m[3]);
+        target = m_paintedSize;
+    }
+    if (!source.isValid())
+        return {};
+    // Before the first paint the size is not known: keep the whole picture for the painter to scale.
+    const QSize size = target.isEmpty() ? QSize(static_cast<int>(width), static_cast<int>(height)) : target;
+    // The painter may still hold the previous picture: then start a new one rather than copy it.
+    if (m_back.size() != size || m_back.format() != QImage::Format_RGB32 || !m_back.isDetached())
+        m_back = QImage(size, QImage::Format_RGB32);
+    const std::size_t stride = std::size_t{width} * 3;
+    if (target.isEmpty()) {
+        for (std::uint32_t y = 0; y < height; ++y)
+            bgr24ToRgb32(pixels + y * stride, reinterpret_cast<std::uint32_t*>(m_back.scanLine(static_cast<int>(y))),
+                         width);
+        return source;
+    }
+    m_scaler.scale(pixels, stride, PictureArea{source.x(), source.y(), source.width(), source.height()},
+                   reinterpret_cast<std::uint32_t*>(m_back.bits()), static_cast<std::size_t>(m_back.bytesPerLine()),
+                   size.width(), size.height());
+    return m_back.rect();
 }
 
 void DisplaySurface::setDivision(std::uint32_t tiles, std::uint32_t firstChannel)
@@ -139,14 +165,24 @@ void DisplaySurface::clearPicture()
     {
         std::lock_guard lock(m_mutex);
         m_state.picture = QImage();
+        m_state.hasPicture = false;
     }
     requestRepaint();
 }
 
 void DisplaySurface::requestRepaint()
 {
-    // Queued to this widget's thread; dropped if the widget is gone by then.
-    QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection);
+    // Every frame sets several things; one queued request covers them all.
+    // It is queued to this widget's thread and dropped if the widget is gone by then.
+    if (m_repaintPending.exchange(true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_repaintPending.store(false);  // before update(): a later change queues again
+            update();
+        },
+        Qt::QueuedConnection);
 }
 
 void DisplaySurface::changeEvent(QEvent* event)
@@ -161,22 +197,23 @@ void DisplaySurface::changeEvent(QEvent* event)
 
 void DisplaySurface::paintEvent(QPaintEvent*)
 {
+    const QRect area = rect();
     State state;
     {
         std::lock_guard lock(m_mutex);
         state = m_state;  // the picture and the texts are shared, not copied
+        // The next pictures are scaled to this size, in device pixels.
+        m_paintedSize = area.size() * devicePixelRatio();
     }
     QPainter painter(this);
-    const QRect area = rect();
-    const QRect source = state.picture.rect().adjusted(state.margins[0], state.margins[1], -state.margins[2],
-                                                       -state.margins[3]);
-    // The picture covers the whole area when there is one.
-    if (state.picture.isNull() || !source.isValid())
+    // A picture covers the whole area; one scaled for another size is scaled again here.
+    const bool showPicture = state.hasPicture && !state.picture.isNull() && state.pictureSource.isValid();
+    if (showPicture)
+        painter.drawImage(area, state.picture, state.pictureSource);
+    else
         painter.fillRect(area, Qt::black);
-    if (state.picture.isNull())
+    if (!state.hasPicture)
         return;
-    if (source.isValid())
-        painter.drawImage(area, state.picture, source);
     drawLayout(painter, state, area);
     if (state.osdMode == kOsdTime && !state.time.isEmpty())
         drawTime(painter, state.time);

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "libs/DisplayLib/PictureScaler.h"
+
 #include <QImage>
 #include <QStaticText>
 #include <QString>
 #include <QWidget>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 
@@ -15,9 +18,9 @@ namespace displaylib {
 // or picture-in-picture layout lines, camera titles per tile and the time.
 // Setters may be called from any thread: they copy under the mutex and ask
 // the GUI thread to repaint; painting happens only on the GUI thread. The
-// picture is kept in the painter's native 32-bit format, converted in the
-// copy setPicture() makes, so a paint only scales and blits it; texts are
-// laid out once per change.
+// copy setPicture() makes is already cut by the margins, scaled to the size
+// the surface last painted at and in the painter's native 32-bit format, so a
+// paint is a plain blit; texts are laid out once per change.
 class DisplaySurface final : public QWidget {
     Q_OBJECT
 public:
@@ -49,7 +52,9 @@ protected:
 
 private:
     struct State {
-        QImage picture;  // Format_RGB32
+        bool hasPicture = false;
+        QImage picture;       // Format_RGB32
+        QRect pictureSource;  // the part of `picture` to show; invalid when the margins leave nothing
         bool pip = false;
         int tiles = 1;
         int firstChannel = 0;
@@ -70,6 +75,8 @@ private:
         QRect inkBounds;    // relative to the baseline origin
     };
 
+    // Fills m_back from a 24-bit picture; returns the part of it to show.
+    QRect fillBackPicture(std::uint32_t width, std::uint32_t height, const std::uint8_t* pixels);
     void requestRepaint();
     void drawLayout(class QPainter& painter, const State& state, const QRect& area);
     void drawTitle(QPainter& painter, const State& state, int channel, const QRect& tile);
@@ -79,6 +86,11 @@ private:
     mutable std::mutex m_mutex;
     State m_state;  // guarded by m_mutex
     std::array<std::uint32_t, 6> m_timeFields{};  // guarded by m_mutex: what m_state.time shows
+    QSize m_paintedSize;  // guarded by m_mutex: device pixels of the last paint
+    std::mutex m_fillMutex;  // one setPicture() at a time
+    QImage m_back;           // guarded by m_fillMutex: the next picture, swapped in when full
+    PictureScaler m_scaler;  // guarded by m_fillMutex
+    std::atomic<bool> m_repaintPending{false};  // a repaint request is queued to the GUI thread
     std::array<LaidOutText, kMaxChannels> m_titleLayouts;  // GUI thread only
     LaidOutText m_timeLayout;                              // GUI thread only
 };

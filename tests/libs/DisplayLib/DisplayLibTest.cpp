@@ -2,6 +2,7 @@
 #include "platform/qt/QtWindow.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QWidget>
 #include <QtTest>
 
@@ -47,6 +48,21 @@ int countPixels(const QImage& image, QRect area, const std::function<bool(QColor
 bool isWhite(QColor c)
 {
     return c.red() > 230 && c.green() > 230 && c.blue() > 230;
+}
+
+// A picture of many colours: every pixel differs from its neighbours.
+std::vector<std::uint8_t> patterned(int width, int height)
+{
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(width) * height * 3);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* p = bytes.data() + (static_cast<std::size_t>(y) * width + x) * 3;
+            p[0] = static_cast<std::uint8_t>(x * 7 + y);
+            p[1] = static_cast<std::uint8_t>(y * 5 + x * 3);
+            p[2] = static_cast<std::uint8_t>((x ^ y) * 11);
+        }
+    }
+    return bytes;
 }
 
 void setTitle(std::uint32_t channel, const char* text)
@@ -102,6 +118,47 @@ private slots:
         DPMGAPI_SetMargin(8, 0, 0, 0);
         DPMGAPI_DisplayVideoData(64, 48, striped.data());
         QCOMPARE(m_surface->grab().toImage().pixelColor(5, kHeight / 2), QColor(255, 0, 0));
+    }
+
+    // The surface scales pictures itself, ahead of the paint; what it shows
+    // must be what the painter makes of the 24-bit picture, pixel for pixel.
+    void scaledPictureLooksAsThePainterScalesIt()
+    {
+        const struct {
+            int width, height;
+            std::uint32_t margins[4];
+            QSize surface;
+        } cases[] = {
+            {720, 480, {6, 2, 6, 4}, {kWidth, kHeight}},
+            {640, 480, {14, 2, 10, 14}, {333, 251}},
+            {64, 48, {0, 0, 0, 0}, {kWidth, kHeight}},
+            {352, 240, {7, 1, 6, 1}, {352, 240}},
+            {97, 61, {1, 1, 0, 0}, {500, 90}},
+        };
+        for (const auto& c : cases) {
+            m_surface->resize(c.surface);
+            const auto pixels = patterned(c.width, c.height);
+            DPMGAPI_SetMargin(c.margins[0], c.margins[1], c.margins[2], c.margins[3]);
+            DPMGAPI_DisplayVideoData(c.width, c.height, pixels.data());
+            m_surface->grab();  // the first paint at this size sets the size pictures are scaled to
+            DPMGAPI_DisplayVideoData(c.width, c.height, pixels.data());
+            const QImage shown = m_surface->grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+            const QImage source(pixels.data(), c.width, c.height, c.width * 3, QImage::Format_BGR888);
+            QImage expected(c.surface, QImage::Format_RGB32);
+            QPainter painter(&expected);
+            painter.drawImage(expected.rect(), source,
+                              source.rect().adjusted(int(c.margins[0]), int(c.margins[1]), -int(c.margins[2]),
+                                                     -int(c.margins[3])));
+            painter.end();
+            QVERIFY2(shown == expected, qPrintable(QStringLiteral("%1x%2 on %3x%4")
+                                                       .arg(c.width)
+                                                       .arg(c.height)
+                                                       .arg(c.surface.width())
+                                                       .arg(c.surface.height())));
+        }
+        DPMGAPI_SetMargin(0, 0, 0, 0);
+        m_surface->resize(kWidth, kHeight);
     }
 
     void divisionAndPipDrawTheirLayoutLines()
