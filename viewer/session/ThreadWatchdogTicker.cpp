@@ -8,17 +8,22 @@
 
 namespace viewer {
 
-void ThreadWatchdogTicker::start(Tick tick)
+void ThreadWatchdogTicker::start(Tick tick, NextTick next)
 {
     stop();
-    const std::chrono::milliseconds period = std::max(m_period, std::chrono::milliseconds(1));
-    m_thread = std::jthread([tick = std::move(tick), period](std::stop_token stop) {
+    const std::chrono::milliseconds period = std::clamp(m_period, std::chrono::milliseconds(1), kLongestWait);
+    m_thread = std::jthread([tick = std::move(tick), next = std::move(next), period](std::stop_token stop) {
         platform::setCurrentThreadName("watchdog");
         using Clock = std::chrono::steady_clock;
+        auto wait = [&] {
+            if (!next)
+                return period;
+            return std::chrono::milliseconds(std::clamp<std::int64_t>(next(), 1, kLongestWait.count()));
+        };
         std::mutex mutex;
         std::condition_variable_any wake;
         auto counted = Clock::now();
-        auto deadline = counted + period;
+        auto deadline = counted + wait();
         std::unique_lock lock(mutex);
         while (!stop.stop_requested()) {
             if (wake.wait_until(lock, stop, deadline, [] { return false; }) || stop.stop_requested())
@@ -29,7 +34,7 @@ void ThreadWatchdogTicker::start(Tick tick)
                 counted += elapsed;
                 tick(static_cast<std::uint32_t>(elapsed.count()));
             }
-            deadline = counted + period;
+            deadline = counted + wait();
         }
     });
 }

@@ -7,17 +7,19 @@
 
 namespace viewer {
 
-// The real ticker: a thread named "watchdog" that wakes at deadlines `period`
-// apart on the steady clock and reports the whole milliseconds that really
-// elapsed, so a late wake-up loses no time. The period only bounds how late
-// the watchdog notices silence; the silence itself is measured on the clock.
+// The real ticker: a thread named "watchdog" that sleeps until the next tick
+// is due on the steady clock (as `next` asks, at most kLongestWait; every
+// `period` when nothing asks) and reports the whole milliseconds that really
+// elapsed, so a late wake-up loses no time.
 class ThreadWatchdogTicker final : public WatchdogTicker {
 public:
     static constexpr std::chrono::milliseconds kDefaultPeriod{100};
+    static constexpr std::chrono::milliseconds kLongestWait{1000};
 
     explicit ThreadWatchdogTicker(std::chrono::milliseconds period = kDefaultPeriod) : m_period(period) {}
     ~ThreadWatchdogTicker() override { stop(); }
-    void start(Tick tick) override;
+    using WatchdogTicker::start;
+    void start(Tick tick, NextTick next) override;
     void stop() override;
     bool running() const override { return m_thread.joinable(); }
     std::uint64_t nowMs() const override;

@@ -386,7 +386,8 @@ public:
 // asked; a step left part-way carries over to the next advance()).
 class ManualTicker : public WatchdogTicker {
 public:
-    void start(Tick tick) override
+    using WatchdogTicker::start;
+    void start(Tick tick, NextTick) override
     {
         m_tick = std::move(tick);
         ++starts;

@@ -1,6 +1,7 @@
 // The silence watchdog on a clock the test moves: silence is measured from
-// the moment of the last packet, whatever the ticker's period, and the real
-// ticker is coarse and named.
+// the moment of the last packet, whatever the ticker's period; the watchdog
+// says when its next check is due, and the real ticker follows that, on a
+// named thread.
 #include "platform/ThreadName.h"
 #include "viewer/session/ThreadWatchdogTicker.h"
 #include "viewer/session/Watchdog.h"
@@ -11,6 +12,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -32,9 +34,27 @@ struct ClockedWatchdog {
         }
     }
 
+    // Moves the clock 1 ms at a time, ticking whenever the watchdog said its
+    // next check would be due (at least once a second, as the real ticker).
+    void advanceAsDue(std::uint32_t milliseconds)
+    {
+        for (std::uint32_t i = 0; i < milliseconds; ++i) {
+            ++nowMs;
+            if (nowMs < dueMs)
+                continue;
+            dog.tick(static_cast<std::uint32_t>(nowMs - tickedMs));
+            ++ticks;
+            tickedMs = nowMs;
+            dueMs = nowMs + std::clamp<std::uint32_t>(dog.msUntilDue(), 1, 1000);
+        }
+    }
+
     std::uint32_t periodMs;
     std::uint64_t startMs = 5000;
     std::uint64_t nowMs = startMs;
+    std::uint64_t tickedMs = startMs;
+    std::uint64_t dueMs = startMs + 1;
+    int ticks = 0;
     std::vector<std::uint64_t> expiries;  // clock readings at each expiry
     std::function<void()> onClockRead;    // runs inside the next clock reading, once
     Watchdog dog{[this] { expiries.push_back(nowMs); },
@@ -72,6 +92,47 @@ TEST(Watchdog, SilenceCountsFromThePacketNotFromTheTickBeforeIt)
         EXPECT_GT(w.expiries.front() - packetMs, Watchdog::kSilenceLimitMs);
         EXPECT_EQ(w.expiries.size(), 1u);
     }
+}
+
+TEST(Watchdog, TicksWhenDueCatchSilenceToTheMillisecond)
+{
+    ClockedWatchdog w(1);
+    EXPECT_EQ(w.dog.msUntilDue(), std::numeric_limits<std::uint32_t>::max());  // not armed: nothing due
+    w.dog.setArmed(true);
+    EXPECT_EQ(w.dog.msUntilDue(), Watchdog::kSilenceLimitMs + 1);
+    // A packet every 700 ms for 30 s: checks come about once a second, never a silence.
+    for (int i = 0; i < 43; ++i) {
+        w.advanceAsDue(700);
+        w.dog.packetReceived();
+    }
+    EXPECT_TRUE(w.expiries.empty());
+    EXPECT_LE(w.ticks, 31);
+    const std::uint64_t lastPacketMs = w.nowMs;
+    w.advanceAsDue(12345);
+    EXPECT_EQ(w.dog.msUntilDue(), Watchdog::kSilenceLimitMs + 1 - 12345);
+    w.advanceAsDue(10000);
+    ASSERT_FALSE(w.expiries.empty());
+    EXPECT_EQ(w.expiries.front(), lastPacketMs + Watchdog::kSilenceLimitMs + 1);
+    EXPECT_EQ(w.expiries.size(), 1u);
+}
+
+TEST(Watchdog, MillisecondCounterRunsOnTheClockBetweenTicks)
+{
+    ClockedWatchdog w(1000);
+    w.dog.setArmed(true);
+    w.advance(2000);
+    EXPECT_EQ(w.dog.milliseconds(), 2000u);
+    w.advance(250);  // no tick yet: the clock carries the count
+    EXPECT_EQ(w.dog.milliseconds(), 2250u);
+    w.advance(750);  // the tick adds what the clock already showed, once
+    EXPECT_EQ(w.dog.milliseconds(), 3000u);
+    w.dog.setArmed(false);  // logged out: the ticker stops, so does the count
+    w.nowMs += 5000;
+    EXPECT_EQ(w.dog.milliseconds(), 3000u);
+    w.dog.reset();
+    w.dog.setArmed(true);
+    w.nowMs += 40;
+    EXPECT_EQ(w.dog.milliseconds(), 40u);
 }
 
 TEST(Watchdog, ExpiresOncePerSilenceAndOnlyWhileArmed)
@@ -119,35 +180,50 @@ TEST(Watchdog, PacketStampedWhileTheTickerChecksWins)
     EXPECT_EQ(w.expiries.size(), 1u);
 }
 
-TEST(ThreadWatchdogTicker, TicksNoOftenerThanItsPeriodOnANamedThread)
+// A tick never comes sooner than its period or than the time asked for (a
+// ticker that ignored either would report less), and the elapsed times add
+// up to no more than the clock moved.
+TEST(ThreadWatchdogTicker, TicksNoSoonerThanAskedOnANamedThread)
 {
     constexpr auto kPeriod = std::chrono::milliseconds(20);
-    ThreadWatchdogTicker ticker(kPeriod);
-    std::mutex mutex;
-    std::condition_variable ticked;
-    std::vector<std::uint32_t> elapsed;  // guarded by mutex
-    std::string threadName;              // guarded by mutex
-    const std::uint64_t startMs = ticker.nowMs();
-    ticker.start([&](std::uint32_t ms) {
+    const struct {
+        bool ask;
+        std::uint32_t atLeastMs;
+    } cases[] = {{false, 20}, {true, 60}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ask ? "asking for 60 ms" : "at its period");
+        ThreadWatchdogTicker ticker(kPeriod);
+        std::mutex mutex;
+        std::condition_variable ticked;
+        std::vector<std::uint32_t> elapsed;  // guarded by mutex
+        std::string threadName;              // guarded by mutex
+        const std::uint64_t startMs = ticker.nowMs();
+        WatchdogTicker::NextTick next;
+        if (c.ask)
+            next = [] { return 60u; };
+        ticker.start(
+            [&](std::uint32_t ms) {
+                std::lock_guard lock(mutex);
+                elapsed.push_back(ms);
+                threadName = platform::currentThreadName();
+                ticked.notify_all();
+            },
+            next);
+        {
+            std::unique_lock lock(mutex);
+            ASSERT_TRUE(ticked.wait_for(lock, std::chrono::seconds(10), [&] { return elapsed.size() >= 4; }));
+        }
+        ticker.stop();
+        const std::uint64_t stoppedMs = ticker.nowMs();
         std::lock_guard lock(mutex);
-        elapsed.push_back(ms);
-        threadName = platform::currentThreadName();
-        ticked.notify_all();
-    });
-    {
-        std::unique_lock lock(mutex);
-        ASSERT_TRUE(ticked.wait_for(lock, std::chrono::seconds(10), [&] { return elapsed.size() >= 5; }));
+        EXPECT_EQ(threadName, "watchdog");
+        std::uint64_t total = 0;
+        for (std::uint32_t ms : elapsed) {
+            EXPECT_GE(ms, c.atLeastMs);
+            total += ms;
+        }
+        EXPECT_LE(total, stoppedMs - startMs);  // whole milliseconds of the same clock, none invented
     }
-    ticker.stop();
-    const std::uint64_t stoppedMs = ticker.nowMs();
-    std::lock_guard lock(mutex);
-    EXPECT_EQ(threadName, "watchdog");
-    for (std::uint32_t ms : elapsed)
-        EXPECT_GE(ms, static_cast<std::uint32_t>(kPeriod.count()));
-    std::uint64_t total = 0;
-    for (std::uint32_t ms : elapsed)
-        total += ms;
-    EXPECT_LE(total, stoppedMs - startMs);  // whole milliseconds of the same clock, none invented
 }
 
 } // namespace
