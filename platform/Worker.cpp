@@ -7,7 +7,9 @@
 namespace platform {
 
 namespace {
-constexpr auto kWaitSlice = std::chrono::milliseconds(100);
+// Stop and work are both signalled under the mutex, so the slice only bounds
+// the wait; it is long so that an idle worker costs next to nothing.
+constexpr auto kWaitSlice = std::chrono::seconds(1);
 }
 
 Worker::Worker(std::string closeEventName, std::string workEventName, std::string threadName)
