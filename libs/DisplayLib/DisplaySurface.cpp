@@ -293,8 +293,11 @@ void DisplaySurface::drawLayout(QPainter& painter, const State& state, const QRe
         const int h = area.height() / 3;
         const QRect inset(area.right() - w - area.width() / 40, area.bottom() - h - area.height() / 30, w, h);
         drawTitle(painter, state, state.firstChannel, area);
-        painter.setPen(kLineColour);
-        painter.drawRect(inset);
+        // A one-pixel outline around the inset (right and bottom edges one past it, as a pen draws them).
+        painter.fillRect(inset.x(), inset.y(), inset.width() + 1, 1, kLineColour);
+        painter.fillRect(inset.x(), inset.y() + inset.height(), inset.width() + 1, 1, kLineColour);
+        painter.fillRect(inset.x(), inset.y(), 1, inset.height() + 1, kLineColour);
+        painter.fillRect(inset.x() + inset.width(), inset.y(), 1, inset.height() + 1, kLineColour);
         drawTitle(painter, state, state.insetChannel, inset);
         return;
     }
@@ -306,12 +309,12 @@ void DisplaySurface::drawLayout(QPainter& painter, const State& state, const QRe
         const int y1 = area.top() + area.height() * (i / grid + 1) / grid;
         drawTitle(painter, state, state.firstChannel + i, QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1)));
     }
-    painter.setPen(kLineColour);
+    // One-pixel lines between the tiles, filled rather than stroked (the same pixels, cheaper).
     for (int k = 1; k < grid; ++k) {
         const int x = area.left() + area.width() * k / grid;
         const int y = area.top() + area.height() * k / grid;
-        painter.drawLine(x, area.top(), x, area.bottom());
-        painter.drawLine(area.left(), y, area.right(), y);
+        painter.fillRect(x, area.top(), 1, area.height(), kLineColour);
+        painter.fillRect(area.left(), y, area.width(), 1, kLineColour);
     }
 }
 
