@@ -9,7 +9,7 @@ namespace platform {
 namespace {
 // Stop and work are both signalled under the mutex, so the slice only bounds
 // the wait; it is long so that an idle worker costs next to nothing.
-constexpr auto kWaitSlice = std::chrono::seconds(1);
+constexpr auto kWaitSlice = std::chrono::seconds(5);
 }
 
 Worker::Worker(std::string closeEventName, std::string workEventName, std::string threadName)

@@ -14,7 +14,7 @@ namespace viewer {
 class ThreadWatchdogTicker final : public WatchdogTicker {
 public:
     static constexpr std::chrono::milliseconds kDefaultPeriod{100};
-    static constexpr std::chrono::milliseconds kLongestWait{1000};
+    static constexpr std::chrono::milliseconds kLongestWait{5000};
 
     explicit ThreadWatchdogTicker(std::chrono::milliseconds period = kDefaultPeriod) : m_period(period) {}
     ~ThreadWatchdogTicker() override { stop(); }

@@ -9,7 +9,7 @@ namespace viewer {
 // elapsed on that clock since the previous one, from its own thread, between
 // start() and stop(). `next`, when given, says after how many milliseconds
 // the next tick is wanted; the ticker may tick earlier, never later than it
-// asks (a real ticker still ticks at least once a second).
+// asks (a real ticker still ticks every few seconds).
 class WatchdogTicker {
 public:
     using Tick = std::function<void(std::uint32_t elapsedMs)>;

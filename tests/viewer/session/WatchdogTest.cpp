@@ -35,7 +35,7 @@ struct ClockedWatchdog {
     }
 
     // Moves the clock 1 ms at a time, ticking whenever the watchdog said its
-    // next check would be due (at least once a second, as the real ticker).
+    // next check would be due (at least every 5 s, as the real ticker).
     void advanceAsDue(std::uint32_t milliseconds)
     {
         for (std::uint32_t i = 0; i < milliseconds; ++i) {
@@ -45,7 +45,7 @@ struct ClockedWatchdog {
             dog.tick(static_cast<std::uint32_t>(nowMs - tickedMs));
             ++ticks;
             tickedMs = nowMs;
-            dueMs = nowMs + std::clamp<std::uint32_t>(dog.msUntilDue(), 1, 1000);
+            dueMs = nowMs + std::clamp<std::uint32_t>(dog.msUntilDue(), 1, 5000);
         }
     }
 
@@ -100,13 +100,13 @@ TEST(Watchdog, TicksWhenDueCatchSilenceToTheMillisecond)
     EXPECT_EQ(w.dog.msUntilDue(), std::numeric_limits<std::uint32_t>::max());  // not armed: nothing due
     w.dog.setArmed(true);
     EXPECT_EQ(w.dog.msUntilDue(), Watchdog::kSilenceLimitMs + 1);
-    // A packet every 700 ms for 30 s: checks come about once a second, never a silence.
+    // A packet every 700 ms for 30 s: checks come every few seconds, never a silence.
     for (int i = 0; i < 43; ++i) {
         w.advanceAsDue(700);
         w.dog.packetReceived();
     }
     EXPECT_TRUE(w.expiries.empty());
-    EXPECT_LE(w.ticks, 31);
+    EXPECT_LE(w.ticks, 7);
     const std::uint64_t lastPacketMs = w.nowMs;
     w.advanceAsDue(12345);
     EXPECT_EQ(w.dog.msUntilDue(), Watchdog::kSilenceLimitMs + 1 - 12345);
