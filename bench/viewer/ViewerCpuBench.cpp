@@ -10,6 +10,8 @@
 // The recorders are dvrsim child processes, so their work is not counted. All
 // figures are CPU time; the phases are repeated and interleaved so that load
 // elsewhere on the machine hits them alike, and the ratios use the medians.
+// The viewer control and dvrsim are the ones beside the program, so a copy of
+// the program in another build's folder measures that build.
 //
 //   build/bin/viewer_bench [--benchmark_repetitions=N]
 #include "common/ByteReader.h"
@@ -17,6 +19,7 @@
 #include "common/Messages.h"
 #include "linkapi/LinkRecords.h"
 #include "linkapi/NSMGAPI.h"
+#include "platform/Paths.h"
 #include "platform/TestWindow.h"
 #include "viewer/host/HostWindow.h"
 #include "viewer/media/CodecApiDecoder.h"
@@ -81,7 +84,8 @@ public:
         int out[2];
         if (::pipe(out) != 0)
             return;
-        std::vector<std::string> args{DVRSIM_PROGRAM, "--port", "0"};
+        const std::string program = (platform::programDirectory() / "dvrsim").string();
+        std::vector<std::string> args{program, "--port", "0"};
         args.insert(args.end(), options.begin(), options.end());
         std::vector<char*> argv;
         for (std::string& arg : args)
@@ -93,7 +97,7 @@ public:
             ::dup2(out[1], STDOUT_FILENO);
             ::close(out[0]);
             ::close(out[1]);
-            ::execv(DVRSIM_PROGRAM, argv.data());
+            ::execv(program.c_str(), argv.data());
             ::_exit(127);
         }
         ::close(out[1]);
@@ -424,14 +428,15 @@ int main(int argc, char** argv)
         RecorderProcess liveRecorder({"--channels", "16", "--fps", "30"});
         RecorderProcess quietRecorder({"--channels", "16", "--no-video"});
         if (liveRecorder.port() == 0 || quietRecorder.port() == 0) {
-            std::fprintf(stderr, "viewer_bench: the recorder simulator did not start (%s)\n", DVRSIM_PROGRAM);
+            std::fprintf(stderr, "viewer_bench: the recorder simulator beside the program did not start\n");
             status = 1;
         }
         int qtArgc = 1;
         QApplication application(qtArgc, argv);
         Setting setting{liveRecorder, quietRecorder, {}, {}, {}};
         std::string error;
-        if (status == 0 && !setting.registry.registerLibrary(VIEWER_CONTROL_LIBRARY, &error)) {
+        const auto control = platform::programDirectory() / "libVordelZAZClient.so";
+        if (status == 0 && !setting.registry.registerLibrary(control, &error)) {
             std::fprintf(stderr, "viewer_bench: %s\n", error.c_str());
             status = 1;
         }
