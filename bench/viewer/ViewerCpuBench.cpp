@@ -14,13 +14,9 @@
 // the program in another build's folder measures that build.
 //
 //   build/bin/viewer_bench [--benchmark_repetitions=N]
-#include "common/ByteReader.h"
-#include "common/ByteWriter.h"
-#include "common/Messages.h"
-#include "linkapi/LinkRecords.h"
-#include "linkapi/NSMGAPI.h"
+#include "bench/support/MedianReporter.h"
+#include "bench/support/RecorderLink.h"
 #include "platform/Paths.h"
-#include "platform/TestWindow.h"
 #include "viewer/host/HostWindow.h"
 #include "viewer/media/CodecApiDecoder.h"
 #include "viewer/session/FrameStatusBlock.h"
@@ -44,7 +40,6 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -167,46 +162,14 @@ struct CapturedFrame {
 std::vector<CapturedFrame> captureFrames(std::uint16_t port, std::size_t count)
 {
     std::vector<CapturedFrame> frames;
-    NSMGAPI_Initialize();
-    platform::TestWindow window;
-    bool connected = false;
-    bool version = false;
-    bool loggedIn = false;
-    bool nextKey = false;
-    window.setHandler([&](const platform::Message& message) -> platform::LResult {
-        namespace msg = vordel::msg;
-        connected = connected || (message.id == msg::LINK_CONNECT_RESULT && message.wParam != 0);
-        if (!msg::isLinkPacket(message.id) && message.id != msg::LINK_STREAM_DATA)
-            return 0;
-        SocketMsgInfo header{};
-        std::memcpy(&header, reinterpret_cast<const void*>(message.wParam), sizeof header);
-        if (message.id == msg::LINK_STREAM_DATA) {
-            const auto* stream = reinterpret_cast<const StreamDataInfo*>(message.lParam);
-            const bool started = !frames.empty() || nextKey;
-            if (header.type == 83 && started && frames.size() < count
-                && stream->length > viewer::FrameStatusBlock::kSize)
-                frames.push_back({{stream->data + viewer::FrameStatusBlock::kSize, stream->data + stream->length},
-                                  nextKey});
-            return 0;
-        }
-        vordel::ByteReader payload(reinterpret_cast<const void*>(message.lParam), header.length);
-        version = version || header.type == 85;
-        loggedIn = loggedIn || (header.type == 1 && payload.has(4) && payload.u32(0) == 1);
-        if (header.type == 83 && payload.has(8))
-            nextKey = payload.u32(4) == 1;
-        return 0;
+    vordel::bench::RecorderLink link(port, [&](std::span<const std::uint8_t> frame, const viewer::StreamInfo& info) {
+        if ((frames.empty() && !info.keyFrame) || frames.size() >= count
+            || frame.size() <= viewer::FrameStatusBlock::kSize)
+            return;
+        frames.push_back({{frame.begin() + viewer::FrameStatusBlock::kSize, frame.end()}, info.keyFrame});
     });
-    NSMG_SESSION session = NSMGAPI_Create(&window);
-    const auto info = linkapi::makeConnectInfo("127.0.0.1", port, linkapi::kViewerReceiveSize);
-    const auto login = vordel::ByteWriter(272).text(0, "admin", 128).text(128, "1234", 128).u32(260, 4).take();
-    const bool ok = NSMGAPI_Connect(session, &info) == 1 && window.pumpUntil([&] { return connected; }, 10s)
-                 && NSMGAPI_SendInitPacketData(session) != 0 && window.pumpUntil([&] { return version; }, 10s)
-                 && NSMGAPI_SendPacketData(session, 1, login.data(), static_cast<std::uint32_t>(login.size())) != 0
-                 && window.pumpUntil([&] { return loggedIn; }, 10s);
-    if (ok)
-        window.pumpUntil([&] { return frames.size() >= count; }, 30s);
-    NSMGAPI_Destroy(session);
-    NSMGAPI_Uninitialize();
+    if (link.loggedIn())
+        link.window().pumpUntil([&] { return frames.size() >= count; }, 30s);
     return frames;
 }
 
@@ -332,12 +295,15 @@ void BM_DecodeAlone(benchmark::State& state)
     state.counters["cpu_ms_per_frame"] = cpuMs / static_cast<double>(decoded);
 }
 
-void BM_ViewerIdleLoggedIn(benchmark::State& state)
+enum class Session { LoggedIn, NotConnected };
+
+// The viewer showing no video: logged in to the quiet recorder, or not connected at all.
+void measureIdle(benchmark::State& state, Session session)
 {
     double cpuMs = 0;
     for (auto _ : state) {
         HostedViewer viewer(g_setting->quietRecorder.port());
-        if (!viewer.error().empty() || !viewer.logIn()) {
+        if (!viewer.error().empty() || (session == Session::LoggedIn && !viewer.logIn())) {
             state.SkipWithError(viewer.error().c_str());
             return;
         }
@@ -349,21 +315,14 @@ void BM_ViewerIdleLoggedIn(benchmark::State& state)
                                    / static_cast<double>(state.iterations());
 }
 
+void BM_ViewerIdleLoggedIn(benchmark::State& state)
+{
+    measureIdle(state, Session::LoggedIn);
+}
+
 void BM_EventLoopOnly(benchmark::State& state)
 {
-    double cpuMs = 0;
-    for (auto _ : state) {
-        HostedViewer viewer(g_setting->quietRecorder.port());
-        if (!viewer.error().empty()) {
-            state.SkipWithError(viewer.error().c_str());
-            return;
-        }
-        runEventLoop(1s);
-        cpuMs += measuredWindowCpuMs();
-        state.SetIterationTime(std::chrono::duration<double>(kWindow).count());
-    }
-    state.counters["cpu_ms_per_s"] = cpuMs / std::chrono::duration<double>(kWindow).count()
-                                   / static_cast<double>(state.iterations());
+    measureIdle(state, Session::NotConnected);
 }
 
 BENCHMARK(BM_ViewerLive16Cameras30fps)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
@@ -371,36 +330,11 @@ BENCHMARK(BM_DecodeAlone)->Iterations(1)->UseManualTime()->Unit(benchmark::kSeco
 BENCHMARK(BM_ViewerIdleLoggedIn)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_EventLoopOnly)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
-// Keeps the median of each benchmark's counters for the ratios printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median" || run.error_occurred)
-                continue;
-            for (const auto& [name, counter] : run.counters)
-                m_medians[run.run_name.function_name][name] = counter.value;
-        }
-    }
-    std::optional<double> median(const std::string& benchmark, const std::string& counter) const
-    {
-        const auto found = m_medians.find(benchmark);
-        if (found == m_medians.end() || !found->second.count(counter))
-            return std::nullopt;
-        return found->second.at(counter);
-    }
-
-private:
-    std::map<std::string, std::map<std::string, double>> m_medians;
-};
-
-void printRatio(const RatioReporter& reporter, const char* what, const char* measured, const char* baseline,
-                const char* counter, const char* goal)
+void printRatio(const vordel::bench::MedianReporter& reporter, const char* what, const char* measured,
+                const char* baseline, const char* counter, const char* goal)
 {
-    const auto m = reporter.median(measured, counter);
-    const auto b = reporter.median(baseline, counter);
+    const auto m = reporter.median(measured, "", counter);
+    const auto b = reporter.median(baseline, "", counter);
     if (!m || !b || *b <= 0) {
         std::printf("%s: not measured\n", what);
         return;
@@ -449,16 +383,8 @@ int main(int argc, char** argv)
         }
         if (status == 0) {
             g_setting = &setting;
-            // Five repetitions of the four phases, interleaved so that load hits
-            // all alike; a flag given on the command line comes later and wins.
-            static char interleave[] = "--benchmark_enable_random_interleaving=true";
-            static char repetitions[] = "--benchmark_repetitions=5";
-            std::vector<char*> args(argv, argv + argc);
-            args.insert(args.begin() + 1, {interleave, repetitions});
-            int count = static_cast<int>(args.size());
-            args.push_back(nullptr);
-            benchmark::Initialize(&count, args.data());
-            RatioReporter reporter;
+            vordel::bench::initializeInterleaved(argc, argv, {"--benchmark_repetitions=5"});
+            vordel::bench::MedianReporter reporter;
             benchmark::RunSpecifiedBenchmarks(&reporter);
             benchmark::Shutdown();
             g_setting = nullptr;
