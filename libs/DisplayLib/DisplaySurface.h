@@ -35,7 +35,8 @@ public:
     void setDivision(std::uint32_t tiles, std::uint32_t firstChannel);
     // Picture in picture: the main camera and the inset camera (0-based).
     void setDivisionPip(std::uint32_t mainChannel, std::uint32_t insetChannel);
-    // Pixels cut from the picture's left, top, right and bottom edges before scaling.
+    // Pixels cut from the left, top, right and bottom edges of the pictures that
+    // follow, before scaling (the viewer sets them before every picture).
     void setMargin(std::uint32_t left, std::uint32_t top, std::uint32_t right, std::uint32_t bottom);
     void setTime(std::uint32_t year, std::uint32_t month, std::uint32_t day, std::uint32_t hour,
                  std::uint32_t minute, std::uint32_t second);
