@@ -119,7 +119,8 @@ std::string speedText(const Captions& captions, std::uint8_t speed)
 
 ViewerSession::ViewerSession(ViewerSessionParts parts)
     : m_parts(std::move(parts))
-    , m_watchdog([window = &m_parts.window] { window->post(msg::UM_RECONNECT); })
+    , m_watchdog([window = &m_parts.window] { window->post(msg::UM_RECONNECT); },
+                 [ticker = &m_parts.ticker] { return ticker->nowMs(); })
 {
 }
 
@@ -282,7 +283,8 @@ void ViewerSession::enterLoggedIn(std::span<const std::uint8_t> reply)
     char line[32];
     std::snprintf(line, sizeof line, "%u CH DVR", static_cast<unsigned>(channels));
     addDiagnostic(line);
-    m_parts.ticker.start([this](std::uint32_t elapsedMs) { m_watchdog.tick(elapsedMs); });
+    m_parts.ticker.start([this](std::uint32_t elapsedMs) { m_watchdog.tick(elapsedMs); },
+                         [this] { return m_watchdog.msUntilDue(); });
     std::copy_n(reply.begin(), m_loginReply.size(), m_loginReply.begin());
     m_recorderType = in.u8(4);
     m_deinterlaceOff.store(in.u8(5));

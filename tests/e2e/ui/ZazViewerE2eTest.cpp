@@ -4,6 +4,7 @@
 #include "common/Messages.h"
 #include "dvrsim/Simulator.h"
 #include "linkapi/BLDAPI.h"
+#include "platform/ThreadName.h"
 #include "platform/embedding/QtEmbeddedControl.h"
 
 #include <QListWidget>
@@ -15,8 +16,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <numeric>
+#include <string>
+#include <vector>
 
 using namespace platform::embedding;
 
@@ -163,6 +168,36 @@ private slots:
         QTRY_COMPARE(site.closeRequests, 1);
         control.reset();  // a logged-in view sends the stop packet and disconnects
         QTRY_COMPARE_WITH_TIMEOUT(simulator.connectionCount(), std::size_t{0}, 5000);
+        simulator.stop();
+    }
+
+    // Every thread a live session starts carries its name (top -H, debuggers):
+    // the link, the media workers, the watchdog and the simulator's threads;
+    // none but the main thread keeps the program's own name.
+    void everyThreadOfALiveSessionIsNamed()
+    {
+        dvrsim::Simulator simulator(fourCameraRecorder());
+        QVERIFY2(simulator.start(), simulator.lastError().c_str());
+        if (!dvrsim::Simulator::videoAvailable())
+            QSKIP("this simulator build produces no video");
+        const std::string programName = platform::currentThreadName();
+
+        HostedViewer viewer;
+        viewer.openAndLogIn(simulator);
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY_WITH_TIMEOUT(viewer.view->property("framesShown").toULongLong() >= 5, kLoginTimeoutMs);
+
+        const std::vector<std::string> names = platform::processThreadNames();
+        const std::string listed = std::accumulate(names.begin(), names.end(), std::string(),
+                                                   [](std::string all, const std::string& n) { return all + n + " | "; });
+        for (const char* expected :
+             {"link-io", "decode", "display", "audio-out", "mic", "watchdog", "sim-link", "sim-media"})
+            QVERIFY2(std::find(names.begin(), names.end(), expected) != names.end(),
+                     (std::string(expected) + " missing from " + listed).c_str());
+        QVERIFY2(std::count(names.begin(), names.end(), programName) == 1, listed.c_str());
+
+        viewer.control.reset();
         simulator.stop();
     }
 
