@@ -68,7 +68,6 @@ public:
     std::shared_ptr<FakeSetupLink::Script> script = std::make_shared<FakeSetupLink::Script>();
     std::unique_ptr<CWork> work;
     ApplyTracker tracker;
-    SessionFacts sessionFacts{16, 2, 0};  // what the login reply told
 };
 
 } // namespace vordel::remotesetup::test
