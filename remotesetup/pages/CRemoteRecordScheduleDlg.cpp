@@ -21,19 +21,20 @@ struct BoxPlace {
     QRect rect;
 };
 constexpr std::array<BoxPlace, 4> kBoxes{{
-    {3243, scheduleCaption::kAlarmBox, {24, 66, 88, 24}},
-    {3244, scheduleCaption::kMotionBox, {114, 66, 92, 24}},
-    {3245, scheduleCaption::kContinuousBox, {208, 66, 118, 24}},
-    {3246, scheduleCaption::kNoneBox, {328, 66, 76, 24}},
+    {3243, scheduleCaption::kAlarmBox, {24, 66, 84, 24}},
+    {3244, scheduleCaption::kMotionBox, {110, 66, 92, 24}},
+    {3245, scheduleCaption::kContinuousBox, {204, 66, 118, 24}},
+    {3246, scheduleCaption::kNoneBox, {324, 66, 72, 24}},
 }};
 
 // Legend labels 4104..4110 and the caption each shows.
 constexpr std::array<std::uint16_t, 7> kLegendCaptions{293, 294, 295, 297, 299, 298, 296};
 constexpr int kFirstLegendId = 4104;
-constexpr int kLegendLeft = 408;
-constexpr int kLegendWidth = 72;
-constexpr int kLegendGap = 3;
-constexpr std::array<int, 2> kLegendTop{38, 66};
+// Three columns at the right: the first row fills them, the second (two
+// labels) takes the last two, clear of the brush boxes.
+constexpr std::array<int, 3> kLegendColumns{282, 399, 516};
+constexpr int kLegendWidth = 111;
+constexpr std::array<int, 2> kLegendTop{36, 66};
 
 constexpr QRect kChannelLabelRect{24, 36, 88, 24};
 constexpr QRect kGroupListRect{114, 36, 150, 24};
@@ -138,8 +139,9 @@ void CRemoteRecordScheduleDlg::showLegend()
         label->hide();
     const std::uint32_t type = schedule().facts().recorderType;
     for (int row = 0; row < 2; ++row) {
-        int column = 0;
-        for (const ScheduleLegendEntry& entry : ScheduleColours::legendRow(type, row)) {
+        const std::vector<ScheduleLegendEntry> entries = ScheduleColours::legendRow(type, row);
+        std::size_t column = kLegendColumns.size() - entries.size();
+        for (const ScheduleLegendEntry& entry : entries) {
             const auto at = std::find(kLegendCaptions.begin(), kLegendCaptions.end(), entry.caption);
             QLabel* label = m_legend[static_cast<std::size_t>(at - kLegendCaptions.begin())];
             QPalette palette = label->palette();
@@ -147,8 +149,7 @@ void CRemoteRecordScheduleDlg::showLegend()
             palette.setColor(QPalette::WindowText, qColour(entry.text));
             label->setPalette(palette);
             label->setText(skinText(entry.caption));
-            label->setGeometry(kLegendLeft + column * (kLegendWidth + kLegendGap), kLegendTop[static_cast<std::size_t>(row)],
-                               kLegendWidth, 24);
+            label->setGeometry(kLegendColumns[column], kLegendTop[static_cast<std::size_t>(row)], kLegendWidth, 24);
             label->show();
             ++column;
         }
