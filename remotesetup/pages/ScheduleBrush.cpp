@@ -35,10 +35,23 @@ void ScheduleBrush::click(ScheduleBox box)
         return;
     }
     switch (m_family) {
-    case ScheduleFamily::MotionContinuous: clickMotionContinuous(box, wasOn); return;
-    case ScheduleFamily::AlarmMotion: clickAlarmMotion(box, wasOn); return;
+    // Types 2, 3 and 4: ALARM stands alone; MOTION and CONTINUOUS combine.
+    case ScheduleFamily::MotionContinuous: clickInFamily(box, wasOn, ScheduleBox::Alarm); return;
+    // Types 1 and 5: CONTINUOUS stands alone; ALARM and MOTION combine.
+    case ScheduleFamily::AlarmMotion: clickInFamily(box, wasOn, ScheduleBox::Continuous); return;
     case ScheduleFamily::Other: return;
     }
+}
+
+std::uint8_t ScheduleBrush::codeOf(ScheduleBox box)
+{
+    switch (box) {
+    case ScheduleBox::Alarm: return kAlarm;
+    case ScheduleBox::Motion: return kMotion;
+    case ScheduleBox::Continuous: return kContinuous;
+    case ScheduleBox::None: break;
+    }
+    return kNone;
 }
 
 void ScheduleBrush::only(ScheduleBox box, std::uint8_t code)
@@ -48,70 +61,27 @@ void ScheduleBrush::only(ScheduleBox box, std::uint8_t code)
     m_code = code;
 }
 
-void ScheduleBrush::release(ScheduleBox box, ScheduleBox other, std::uint8_t withOther)
+void ScheduleBrush::clickInFamily(ScheduleBox box, bool wasOn, ScheduleBox alone)
 {
-    set(box, false);
+    if (box == alone) {
+        if (wasOn)
+            only(ScheduleBox::None, kNone);
+        else
+            only(alone, codeOf(alone));
+        return;
+    }
+    // One of the two boxes that combine; the three event boxes are 0, 1 and 2.
+    const ScheduleBox other = static_cast<ScheduleBox>(3 - static_cast<int>(box) - static_cast<int>(alone));
+    set(alone, false);
+    set(box, !wasOn);
     const bool otherOn = checked(other);
-    set(ScheduleBox::None, !otherOn);
-    m_code = otherOn ? withOther : kNone;
-}
-
-// Types 2, 3 and 4: ALARM stands alone; MOTION and CONTINUOUS combine.
-void ScheduleBrush::clickMotionContinuous(ScheduleBox box, bool wasOn)
-{
-    switch (box) {
-    case ScheduleBox::Alarm:
-        if (wasOn)
-            only(ScheduleBox::None, kNone);
-        else
-            only(ScheduleBox::Alarm, kAlarm);
-        return;
-    case ScheduleBox::Motion:
-    case ScheduleBox::Continuous: {
-        const ScheduleBox other = box == ScheduleBox::Motion ? ScheduleBox::Continuous : ScheduleBox::Motion;
-        const std::uint8_t alone = box == ScheduleBox::Motion ? kMotion : kContinuous;
-        const std::uint8_t otherAlone = box == ScheduleBox::Motion ? kContinuous : kMotion;
-        set(ScheduleBox::Alarm, false);
-        if (wasOn) {
-            release(box, other, otherAlone);
-            return;
-        }
-        set(box, true);
-        set(ScheduleBox::None, false);
-        m_code = checked(other) ? kMotion | kContinuous : alone;
+    if (wasOn) {
+        set(ScheduleBox::None, !otherOn);
+        m_code = otherOn ? codeOf(other) : kNone;
         return;
     }
-    case ScheduleBox::None: return;
-    }
-}
-
-// Types 1 and 5: CONTINUOUS stands alone; ALARM and MOTION combine.
-void ScheduleBrush::clickAlarmMotion(ScheduleBox box, bool wasOn)
-{
-    switch (box) {
-    case ScheduleBox::Continuous:
-        if (wasOn)
-            only(ScheduleBox::None, kNone);
-        else
-            only(ScheduleBox::Continuous, kContinuous);
-        return;
-    case ScheduleBox::Alarm:
-    case ScheduleBox::Motion: {
-        const ScheduleBox other = box == ScheduleBox::Alarm ? ScheduleBox::Motion : ScheduleBox::Alarm;
-        const std::uint8_t alone = box == ScheduleBox::Alarm ? kAlarm : kMotion;
-        const std::uint8_t otherAlone = box == ScheduleBox::Alarm ? kMotion : kAlarm;
-        set(ScheduleBox::Continuous, false);
-        if (wasOn) {
-            release(box, other, otherAlone);
-            return;
-        }
-        set(box, true);
-        set(ScheduleBox::None, false);
-        m_code = checked(other) ? kAlarm | kMotion : alone;
-        return;
-    }
-    case ScheduleBox::None: return;
-    }
+    set(ScheduleBox::None, false);
+    m_code = otherOn ? codeOf(box) | codeOf(other) : codeOf(box);
 }
 
 } // namespace vordel::remotesetup

@@ -35,13 +35,13 @@ public:
 private:
     static constexpr std::size_t index(ScheduleBox box) { return static_cast<std::size_t>(box); }
     void set(ScheduleBox box, bool on) { m_boxes[index(box)] = on; }
+    // The brush code of a box alone.
+    static std::uint8_t codeOf(ScheduleBox box);
     // Only `box` on; brush `code`.
     void only(ScheduleBox box, std::uint8_t code);
-    // The two-event family's boxes: `box` goes off and the brush becomes
-    // `withOther` when `other` stays on, else NONE.
-    void release(ScheduleBox box, ScheduleBox other, std::uint8_t withOther);
-    void clickMotionContinuous(ScheduleBox box, bool wasOn);
-    void clickAlarmMotion(ScheduleBox box, bool wasOn);
+    // A click in a family where `alone` stands alone and the other two event
+    // boxes combine (their codes add up).
+    void clickInFamily(ScheduleBox box, bool wasOn, ScheduleBox alone);
 
     ScheduleFamily m_family;
     std::uint8_t m_code = 1;

@@ -5,36 +5,23 @@
 // bytes and shown again after a reconnect; values a recorder may hold go
 // back and forth, dates the calendar lacks are refused by the page before
 // anything is sent, and no session ends on a refused apply.
-#include "../../remotesetup/window/RecordingUi.h"
+#include "SetupControlE2e.h"
 
 #include "remotesetup/pages/DateTimePageLogic.h"
 #include "remotesetup/pages/HolidayPageLogic.h"
 #include "remotesetup/pages/SchedulePageLogic.h"
 #include "remotesetup/session/CWork.h"
-#include "remotesetup/session/NsmgSetupLink.h"
-#include "remotesetup/window/SetupSessionControl.h"
 
 #include "common/ByteWriter.h"
 #include "dvrsim/Recorder.h"
-#include "dvrsim/Simulator.h"
-#include "linkapi/NSMGAPI.h"
-#include "platform/TestWindow.h"
 
-#include "../../platform/TempFolder.h"
-
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <functional>
 #include <ostream>
-#include <thread>
 
 using namespace vordel::remotesetup;
-using vordel::remotesetup::test::PressConnectSkin;
+using vordel::remotesetup::test::SetupControlE2e;
 
 namespace {
 
-constexpr auto kPatience = std::chrono::seconds(15);
 constexpr std::size_t kScheduleEntry = 196;
 constexpr std::size_t kHolidayEntry = 8;
 constexpr std::uint8_t kSydney = 76;
@@ -80,13 +67,11 @@ struct PagesUi final : SetupWindowUi {
     void requestHostClose() override {}
 };
 
-class RecordAndTimePagesE2e : public ::testing::Test {
+class RecordAndTimePagesE2e : public SetupControlE2e {
 public:
     void SetUp() override
     {
-        NSMGAPI_Initialize();
-        options.port = 0;
-        options.video = false;
+        SetupControlE2e::SetUp();
         options.recorderType = 2;
     }
 
@@ -98,54 +83,21 @@ public:
         ui.dateTime.reset();
         ui.schedule.reset();
         ui.holiday.reset();
-        control.reset();
-        if (sim)
-            sim->stop();
-        NSMGAPI_Uninitialize();
+        SetupControlE2e::TearDown();
     }
 
     void start()
     {
-        sim = std::make_unique<dvrsim::Simulator>(options);
-        ASSERT_TRUE(sim->start()) << sim->lastError();
-        SetupSessionParts parts{mainWindow, ui, skin, clock, SetupDefaultsFile(folder.path() / "defaults.inf"),
-                                [this] {
-                                    auto window = std::make_unique<platform::TestWindow>();
-                                    workerWindow = window.get();
-                                    return window;
-                                },
-                                [] { return std::make_unique<NsmgSetupLink>(); }, [](std::string_view) {}, nullptr};
-        control = std::make_unique<SetupSessionControl>(std::move(parts));
+        SetupControlE2e::start(ui);
         ui.session = control.get();
-        control->initialise();
-        ui.fields = ConnectionFields{u"127.0.0.1", sim->port(), u"admin", u"1234", ConnectionMode::Manual};
-    }
-
-    bool pumpUntil(const std::function<bool()>& done)
-    {
-        const auto until = std::chrono::steady_clock::now() + kPatience;
-        while (std::chrono::steady_clock::now() < until) {
-            mainWindow.pump();
-            if (control->worker() && workerWindow)
-                workerWindow->pump();
-            if (done())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return done();
-    }
-
-    bool connect()
-    {
-        return control->connectPressed()
-            && pumpUntil([&] { return control->state() == SetupWindowState::Connected && !control->progressRunning(); });
+        ui.fields = recorderFields();
     }
 
     // Disconnects, waits for the recorder to let go and connects again.
     bool reconnect()
     {
         control->disconnectPressed();
-        return pumpUntil([&] { return sim->connectionCount() == 0; }) && connect();
+        return pumpUntil([&] { return sim->connectionCount() == 0; }) && connectToPages();
     }
 
     // UPDATE, then the recorder's answer.
@@ -168,21 +120,13 @@ public:
         return control->worker() != nullptr && control->worker()->state() == SetupSessionState::LoggedIn;
     }
 
-    platform::test::TempFolder folder;
-    dvrsim::SimulatorOptions options;
-    std::unique_ptr<dvrsim::Simulator> sim;
-    platform::TestWindow mainWindow;
-    platform::TestWindow* workerWindow = nullptr;
     PagesUi ui;
-    PressConnectSkin skin;
-    SteadyPollClock clock;
-    std::unique_ptr<SetupSessionControl> control;
 };
 
 TEST_F(RecordAndTimePagesE2e, ScheduleRoundTrip)
 {
     start();
-    ASSERT_TRUE(connect());
+    ASSERT_TRUE(connectToPages());
     SchedulePageLogic& page = *ui.schedule;
     EXPECT_EQ(page.cell(0, 0), 3);  // the recorder's default: ALM + CON everywhere
     const std::vector<std::uint8_t> before = stored(SECTION_SCHEDULE);
@@ -221,7 +165,7 @@ TEST_F(RecordAndTimePagesE2e, StoredScheduleCodesWithoutABrushAreAcceptedAndRead
         table[1 + 24 * i] = codes[i];        // camera 1: hour 0 of Sunday .. Thursday
     table[kScheduleEntry * 15 + 168] = 255;  // camera 16, Saturday 23:00
     storeBeforeLogin(SECTION_SCHEDULE, table);
-    ASSERT_TRUE(connect());
+    ASSERT_TRUE(connectToPages());
     SchedulePageLogic& page = *ui.schedule;
     for (std::size_t i = 0; i < codes.size(); ++i)
         EXPECT_EQ(page.cell(i, 0), codes[i]);
@@ -250,7 +194,7 @@ TEST_F(RecordAndTimePagesE2e, HolidayRoundTrip)
 {
     options.recorderType = 5;
     start();
-    ASSERT_TRUE(connect());
+    ASSERT_TRUE(connectToPages());
     HolidayPageLogic& page = *ui.holiday;
     const std::vector<HolidayDate> defaults = page.rows();  // the recorder's New Year's Day and Christmas
     ASSERT_EQ(defaults.size(), std::size_t{2});
@@ -302,7 +246,7 @@ TEST_P(StoredHolidayE2e, AcceptedAndReadBackOrRefusedByThePage)
     table.u16(1, 2024).u8(3, 7).u8(4, 4);
     table.u16(kHolidayEntry + 1, c.date.year).u8(kHolidayEntry + 3, c.date.month).u8(kHolidayEntry + 4, c.date.day);
     storeBeforeLogin(SECTION_HOLIDAY, table.take());
-    ASSERT_TRUE(connect());
+    ASSERT_TRUE(connectToPages());
     HolidayPageLogic& page = *ui.holiday;
     ASSERT_EQ(page.rows().size(), std::size_t{2});
     const auto writesBefore = sim->stats().menuWritesStored;
@@ -336,7 +280,7 @@ TEST_F(RecordAndTimePagesE2e, DateTimeRoundTrip)
 {
     options.zoneIndex = 15;  // Eastern, daylight saving on
     start();
-    ASSERT_TRUE(connect());
+    ASSERT_TRUE(connectToPages());
     DateTimePageLogic& page = *ui.dateTime;
     EXPECT_TRUE(page.model().clockRunning());
     EXPECT_EQ(page.model().state().zoneIndex, 15u);
