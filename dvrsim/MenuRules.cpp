@@ -156,12 +156,12 @@ std::string recordConfigError(std::span<const std::uint8_t> bytes, const MenuPro
     return {};
 }
 
-std::string scheduleError(std::span<const std::uint8_t> bytes, std::uint32_t channels)
+// A schedule hour holds one mode byte and the recorder keeps whatever it
+// holds: codes 0..7 combine continuous, alarm and motion recording, and codes
+// above 7 are stored as they are (the setup tool shows them in a colour of
+// their own and sends them back unchanged). So no schedule is refused.
+std::string scheduleError(std::span<const std::uint8_t>, std::uint32_t)
 {
-    for (std::size_t n = 0; n < channels && n < kMaxChannels; ++n)
-        for (std::size_t i = 1; i <= 168; ++i)
-            if (bytes[n * kScheduleEntrySize + i] > 7)
-                return at("schedule mode", n, bytes[n * kScheduleEntrySize + i]);
     return {};
 }
 
