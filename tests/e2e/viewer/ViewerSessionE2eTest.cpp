@@ -2,6 +2,7 @@
 
 #include "common/Messages.h"
 #include "dvrsim/Simulator.h"
+#include "LinkSession.h"
 #include "platform/TestWindow.h"
 #include "viewer/session/NsmgViewerLink.h"
 #include "viewer/session/ViewerSession.h"
@@ -63,6 +64,39 @@ private:
     std::vector<SentPacket> m_sent;
 };
 
+// The link session itself with every time of the library's defaults divided
+// by `scale`: a test that runs the watchdog `scale` times faster than real
+// time keeps the two in the proportion the viewer really has.
+class ScaledLink : public ViewerLink {
+public:
+    ScaledLink(platform::Window& window, int scale) : m_session(&window, scaled(scale)) {}
+
+    bool connect(const _tagConnectSocketInfo& info) override { return m_session.connect(info); }
+    bool sendInitPacket() override { return m_session.sendInit(); }
+    bool sendPacket(std::uint16_t type, std::span<const std::uint8_t> payload) override
+    {
+        return m_session.sendPacket(type, payload);
+    }
+    bool sendStream(std::uint16_t type, std::span<const std::uint8_t> bytes) override
+    {
+        return m_session.sendBulk(type, bytes);
+    }
+    void disconnect() override { m_session.disconnect(); }
+
+private:
+    static vordel::link::LinkOptions scaled(int scale)
+    {
+        vordel::link::LinkOptions options;
+        options.keepAliveInterval /= scale;
+        options.silenceTimeout /= scale;
+        options.stallTimeout /= scale;
+        options.menuAckTimeout /= scale;
+        return options;
+    }
+
+    vordel::link::LinkSession m_session;
+};
+
 class ViewerSessionE2e : public ::testing::Test {
 protected:
     ViewerSessionE2e()
@@ -89,8 +123,13 @@ protected:
     {
         sim = std::make_unique<dvrsim::Simulator>(options);
         ASSERT_TRUE(sim->start()) << sim->lastError();
-        link = std::make_unique<NsmgViewerLink>(window);
-        ASSERT_TRUE(link->valid());
+        if (linkTimeScale > 1) {
+            link = std::make_unique<ScaledLink>(window, linkTimeScale);
+        } else {
+            auto library = std::make_unique<NsmgViewerLink>(window);
+            ASSERT_TRUE(library->valid());
+            link = std::move(library);
+        }
         recording = std::make_unique<RecordingLink>(*link);
         ui.fields = {{ViewField::Address, u"127.0.0.1"},
                      {ViewField::Port, std::u16string(u"") + toU16(std::to_string(sim->port()))},
@@ -140,7 +179,8 @@ protected:
     ManualTicker ticker;
     FakeNeighbours neighbours;
     NsmgLinkLibrary library;
-    std::unique_ptr<NsmgViewerLink> link;
+    int linkTimeScale = 1;  // above 1: a ScaledLink instead of the library's session
+    std::unique_ptr<ViewerLink> link;
     std::unique_ptr<RecordingLink> recording;
     std::unique_ptr<ViewerSession> session;
 };
@@ -305,6 +345,36 @@ TEST_F(ViewerSessionE2e, SilentRecorderTriggersExactlyOneReconnect)
     ASSERT_TRUE(pumpUntil([&] { return session->state() == SessionState::LoggedIn; }));
     EXPECT_EQ(sim->stats().connectionsAccepted, 2u);
     EXPECT_EQ(statusCount("RECONNECTED"), 1);
+}
+
+TEST_F(ViewerSessionE2e, SilentRecorderMeetsTheWatchdogBeforeTheLinkGivesUp)
+{
+    if (!options.video)
+        GTEST_SKIP() << "needs the simulator's video to tell a live recorder from a silent one";
+    // The link's times and the watchdog run on one clock, kScale times real time.
+    constexpr int kScale = 4;
+    linkTimeScale = kScale;
+    options.silentAfter = std::chrono::milliseconds(1500);
+    start();
+    connectAndLogin();
+    ASSERT_TRUE(pumpUntil([&] { return media.frameCount() >= 1; }));
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    const auto giveUp = last + std::chrono::seconds(30);
+    while (statusCount("RECONNECTED") == 0 && session->state() == SessionState::LoggedIn && Clock::now() < giveUp) {
+        window.pumpFor(std::chrono::milliseconds(20));
+        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - last);
+        last += elapsed;
+        ticker.advance(static_cast<std::uint32_t>(elapsed.count() * kScale));
+    }
+    window.pump();
+    // The operator sees the viewer's rule: a reconnect, not a plain "DISCONNECTED".
+    ASSERT_EQ(statusCount("RECONNECTED"), 1) << "last status: " << statusLine.last();
+    EXPECT_TRUE(window.timerActive(kReconnectTimerId));
+    ASSERT_TRUE(window.fireTimer(kReconnectTimerId));
+    ASSERT_TRUE(pumpUntil([&] { return session->state() == SessionState::LoggedIn; })) << statusLine.last();
+    EXPECT_EQ(sim->stats().connectionsAccepted, 2u);
 }
 
 TEST_F(ViewerSessionE2e, LiveRecorderKeepsTheSession)
