@@ -13,6 +13,10 @@
 #include <chrono>
 #include <memory>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace viewer::test {
 namespace {
 
@@ -375,6 +379,56 @@ TEST_F(ViewerSessionE2e, SilentRecorderMeetsTheWatchdogBeforeTheLinkGivesUp)
     ASSERT_TRUE(window.fireTimer(kReconnectTimerId));
     ASSERT_TRUE(pumpUntil([&] { return session->state() == SessionState::LoggedIn; })) << statusLine.last();
     EXPECT_EQ(sim->stats().connectionsAccepted, 2u);
+}
+
+// A listening socket nobody accepts from: the kernel completes the connection,
+// but no recorder ever answers on it.
+class MuteListener {
+public:
+    MuteListener()
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(m_fd, 4) != 0
+            || ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+    }
+    ~MuteListener()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    MuteListener(const MuteListener&) = delete;
+    MuteListener& operator=(const MuteListener&) = delete;
+    std::uint16_t port() const { return m_port; }
+
+private:
+    int m_fd = -1;
+    std::uint16_t m_port = 0;
+};
+
+TEST_F(ViewerSessionE2e, RecorderThatNeverAnswersIsGivenUpOn)
+{
+    MuteListener mute;
+    ASSERT_NE(mute.port(), 0);
+    start();
+    ui.fields[ViewField::Port] = toU16(std::to_string(mute.port()));
+    session->runCommand(button::Connect);
+    ASSERT_TRUE(pumpUntil([&] { return hasStatus("CONNECTION SUCCESS"); })) << statusLine.last();
+    window.pumpFor(std::chrono::milliseconds(200));
+    EXPECT_EQ(statusLine.last(), "CONNECTION SUCCESS");
+
+    ASSERT_TRUE(window.fireTimer(kAnswerTimerId));
+    const auto items = statusLine.items();
+    ASSERT_GE(items.size(), 2u);
+    EXPECT_EQ(items[items.size() - 2], "NO RESPONSE FROM DVR");
+    EXPECT_EQ(items.back(), "DISCONNECTED");
+    EXPECT_EQ(session->state(), SessionState::Disconnected);
+    EXPECT_TRUE(ui.enabled(button::Connect));
 }
 
 TEST_F(ViewerSessionE2e, LiveRecorderKeepsTheSession)
