@@ -14,6 +14,16 @@ scripts/setup.sh build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 CC=clang CXX=clang++ BUILD_TARGET=fuzz scripts/setup.sh build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVORDEL_BUILD_FUZZ=ON -DVORDEL_SANITIZE=ON -DVORDEL_BUILD_UI=OFF -DVORDEL_BUILD_BENCH=OFF
 
+# A private sound server, so that the sound tests play and record real sound
+# (they skip, saying why, where none can start).
+sound_dir=$(mktemp -d)
+trap 'scripts/sound-server.sh stop "$sound_dir"; rm -rf "$sound_dir"' EXIT
+if sound_exports=$(scripts/sound-server.sh start "$sound_dir"); then
+  eval "$sound_exports"
+else
+  echo "No sound server could start: the sound tests will skip." >&2
+fi
+
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0

@@ -11,6 +11,7 @@ PACKAGES=(
   qt6-base-dev qt6-multimedia-dev libgl-dev fonts-dejavu-core
   libavcodec-dev libavutil-dev libswscale-dev libx264-dev
   clang libclang-rt-dev
+  pulseaudio pulseaudio-utils
 )
 
 install_packages() {
