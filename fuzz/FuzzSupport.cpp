@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <system_error>
+#include <unistd.h>
 
 namespace vordel::fuzz {
 
@@ -75,6 +78,32 @@ void check(bool condition, const char* what)
     std::abort();
 }
 
+const std::filesystem::path& scratchFolder()
+{
+    static const std::filesystem::path folder = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vordel-fuzz-XXXXXX").string();
+        check(::mkdtemp(pattern.data()) != nullptr, "a scratch folder can be made");
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(scratchFolder(), ignored);
+        });
+        return std::filesystem::path(pattern);
+    }();
+    return folder;
+}
+
+void writeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::uint8_t> readFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 } // namespace vordel::fuzz
 
 // With VORDEL_FUZZ_WRITE_SEEDS=DIR the target writes its seed inputs into DIR
@@ -88,9 +117,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     vordel::fuzz::writeSeeds(sink);
     std::filesystem::create_directories(folder);
     for (const auto& seed : sink.seeds()) {
-        std::ofstream out(std::filesystem::path(folder) / seed.name, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(seed.data.data()), static_cast<std::streamsize>(seed.data.size()));
-        if (!out) {
+        const std::filesystem::path file = std::filesystem::path(folder) / seed.name;
+        vordel::fuzz::writeFile(file, seed.data);
+        if (std::filesystem::file_size(file) != seed.data.size()) {
             std::fprintf(stderr, "cannot write seed %s\n", seed.name.c_str());
             std::exit(1);
         }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <vector>
@@ -70,5 +71,12 @@ void writeSeeds(SeedSink& sink);
 
 // Stops the run as a finding when `condition` is false.
 void check(bool condition, const char* what);
+
+// A folder of this process's own for the files a target works on, in the
+// temporary folder ($TMPDIR), made on first use and removed at a normal exit.
+const std::filesystem::path& scratchFolder();
+// Replaces `path` with `bytes`; reads a whole file (empty when it cannot).
+void writeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+std::vector<std::uint8_t> readFile(const std::filesystem::path& path);
 
 } // namespace vordel::fuzz

@@ -9,8 +9,11 @@ set -euo pipefail
 
 bin=$1 mode=$2 amount=$3
 name=$(basename "$bin")
-scratch=$(mktemp -d)
+# The target's own files go here too (in memory where /dev/shm exists), and go with it.
+scratch=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+mkdir "$scratch/tmp"
+export TMPDIR="$scratch/tmp"
 
 VORDEL_FUZZ_WRITE_SEEDS="$scratch/seeds" "$bin" >/dev/null
 case "$mode" in

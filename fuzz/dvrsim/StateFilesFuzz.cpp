@@ -9,37 +9,15 @@
 #include "dvrsim/NullMedia.h"
 #include "dvrsim/Recorder.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace dvrsim;
 using vordel::fuzz::check;
 using vordel::fuzz::FuzzReader;
 using vordel::fuzz::SeedBuilder;
-
-const fs::path& folder()
-{
-    static const fs::path path = [] {
-        const fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        std::string pattern = (base / "vordel-state-fuzz-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        return fs::path(pattern);
-    }();
-    return path;
-}
-
-void writeFile(const fs::path& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
 
 void checkAccounts(const std::string& text)
 {
@@ -93,10 +71,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkMenu(menu);
 
     // A recorder started on these files: up with its sections, or an error.
-    writeFile(folder() / "accounts.conf", accounts);
-    writeFile(folder() / "menu.bin", menu);
+    vordel::fuzz::writeFile(vordel::fuzz::scratchFolder() / "accounts.conf", accountBytes);
+    vordel::fuzz::writeFile(vordel::fuzz::scratchFolder() / "menu.bin", menuBytes);
     SimulatorOptions options;
-    options.stateDir = folder();
+    options.stateDir = vordel::fuzz::scratchFolder();
     options.channels = profile & 1 ? 4 : profile & 2 ? 8 : 16;
     options.video = false;
     NullMedia media;

@@ -12,9 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -93,26 +91,11 @@ void checkRoundTrip(const ProfileDocument& document, const std::vector<std::pair
     }
 }
 
-const fs::path& folder()
-{
-    static const fs::path path = [] {
-        const fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        std::string pattern = (base / "vordel-profile-fuzz-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        return fs::path(pattern);
-    }();
-    return path;
-}
-
 // The settings file: what a file loads as saves and loads as the same fields.
 void checkSettingsFile(const std::string& text)
 {
-    const fs::path file = folder() / viewer::ViewerSettingsFile::kFileName;
-    {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out << text;
-    }
+    const fs::path file = vordel::fuzz::scratchFolder() / viewer::ViewerSettingsFile::kFileName;
+    vordel::fuzz::writeFile(file, std::vector<std::uint8_t>(text.begin(), text.end()));
     const viewer::ViewerSettingsFile settings(file);
     const viewer::ViewerConnectionFields first = settings.load();
     check(settings.save(first), "the settings file can be written back");

@@ -10,12 +10,8 @@
 #include "viewer/search/EventManager.h"
 #include "viewer/search/EventRecord.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -37,30 +33,6 @@ enum Step : std::uint8_t {
     StepCount
 };
 
-const fs::path& folder()
-{
-    static const fs::path path = [] {
-        const fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        std::string pattern = (base / "vordel-event-fuzz-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        return fs::path(pattern);
-    }();
-    return path;
-}
-
-std::vector<std::uint8_t> fileBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void replaceFile(const fs::path& path, const std::vector<std::uint8_t>& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
 struct Harness {
     Harness(int year, int month) : year(year), month(month) { manager.clearAll(); }
     ~Harness() { manager.clearAll(); }
@@ -69,7 +41,7 @@ struct Harness {
     std::map<int, std::vector<Record>> expectedDays() const
     {
         std::map<int, std::vector<Record>> days;
-        const auto events = fileBytes(manager.monthFilePath(year, month, EventManager::MonthFile::Event));
+        const auto events = vordel::fuzz::readFile(manager.monthFilePath(year, month, EventManager::MonthFile::Event));
         for (std::size_t at = 0; at + EventManager::kRecordSize <= events.size(); at += EventManager::kRecordSize) {
             const Record record(events.begin() + static_cast<std::ptrdiff_t>(at),
                                 events.begin() + static_cast<std::ptrdiff_t>(at + EventManager::kRecordSize));
@@ -125,7 +97,7 @@ struct Harness {
 
     int year;
     int month;
-    EventManager manager{folder()};
+    EventManager manager{vordel::fuzz::scratchFolder()};
     // .idx or .tmp replaced, or the list grew after its index was built: the
     // index need not match the list.
     bool damaged = false;
@@ -149,11 +121,11 @@ void runStep(Harness& h, FuzzReader& in)
         break;
     }
     case DamageIndex:
-        replaceFile(h.manager.monthFilePath(h.year, h.month, EventManager::MonthFile::Index), in.blob16());
+        vordel::fuzz::writeFile(h.manager.monthFilePath(h.year, h.month, EventManager::MonthFile::Index), in.blob16());
         h.damaged = true;
         break;
     case DamageSorted:
-        replaceFile(h.manager.monthFilePath(h.year, h.month, EventManager::MonthFile::Sorted), in.blob16());
+        vordel::fuzz::writeFile(h.manager.monthFilePath(h.year, h.month, EventManager::MonthFile::Sorted), in.blob16());
         h.damaged = true;
         break;
     case Load: h.load(); break;

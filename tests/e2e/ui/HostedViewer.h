@@ -43,6 +43,16 @@ inline QStringList statusItems(QWidget& host)
     return items;
 }
 
+// A 4-camera recorder at 15 frames per second on a port the system picks.
+inline dvrsim::SimulatorOptions fourCameraRecorder()
+{
+    dvrsim::SimulatorOptions options;
+    options.port = 0;
+    options.channels = 4;
+    options.frameRate = 15;
+    return options;
+}
+
 // The viewer control in an 880 x 660 host, its fields set for `simulator`'s
 // administrator account.
 struct HostedViewer {

@@ -226,15 +226,6 @@ std::vector<double> readReceivedWav(const QString& path)
     return samples;
 }
 
-dvrsim::SimulatorOptions recorderWithVideo()
-{
-    dvrsim::SimulatorOptions options;
-    options.port = 0;
-    options.channels = 4;
-    options.frameRate = 15;
-    return options;
-}
-
 } // namespace
 
 class ViewerSoundE2eTest : public QObject {
@@ -253,7 +244,7 @@ private slots:
 
     void talkToneIsHeardWithinTheSyncWindowAndStopsWithTheTalk()
     {
-        dvrsim::Simulator simulator(recorderWithVideo());
+        dvrsim::Simulator simulator(fourCameraRecorder());
         QVERIFY2(simulator.start(), simulator.lastError().c_str());
         HostedViewer viewer;
         viewer.openAndLogIn(simulator);
@@ -313,7 +304,7 @@ private slots:
         QTemporaryDir dir;
         const QString wav = dir.filePath(QStringLiteral("tone.wav"));
         QVERIFY(writeToneWav(wav, kMicToneHz, kMicAmplitude, 8000, 20.0));
-        dvrsim::SimulatorOptions options = recorderWithVideo();
+        dvrsim::SimulatorOptions options = fourCameraRecorder();
         options.micWav = dir.filePath(QStringLiteral("received.wav")).toStdString();
         dvrsim::Simulator simulator(options);
         QVERIFY2(simulator.start(), simulator.lastError().c_str());

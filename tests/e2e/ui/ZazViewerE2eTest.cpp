@@ -33,16 +33,6 @@ double litShare(const QImage& image, const QRect& area)
     return samples == 0 ? 0.0 : double(lit) / samples;
 }
 
-// A 4-camera recorder at 15 frames per second on a port the system picks.
-dvrsim::SimulatorOptions fourCameraRecorder()
-{
-    dvrsim::SimulatorOptions options;
-    options.port = 0;
-    options.channels = 4;
-    options.frameRate = 15;
-    return options;
-}
-
 } // namespace
 
 class ZazViewerE2eTest : public QObject {
