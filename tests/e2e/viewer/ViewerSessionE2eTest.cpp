@@ -356,7 +356,7 @@ TEST_F(ViewerSessionE2e, SilentRecorderMeetsTheWatchdogBeforeTheLinkGivesUp)
     if (!options.video)
         GTEST_SKIP() << "needs the simulator's video to tell a live recorder from a silent one";
     // The link's times and the watchdog run on one clock, kScale times real time.
-    constexpr int kScale = 4;
+    constexpr int kScale = 2;  // a 5 s margin between the two rules in real time
     linkTimeScale = kScale;
     options.silentAfter = std::chrono::milliseconds(1500);
     start();
