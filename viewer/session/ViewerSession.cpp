@@ -129,6 +129,7 @@ ViewerSession::~ViewerSession()
     m_parts.ticker.stop();
     if (m_reconnectPending)
         m_parts.window.killTimer(kReconnectTimerId);
+    stopAnswerWait();
 }
 
 // ---------------------------------------------------------------- messages
@@ -178,6 +179,10 @@ std::optional<platform::LResult> ViewerSession::handleMessage(const platform::Me
         onPlayState(static_cast<std::uint32_t>(message.wParam));
         return 0;
     case msg::WM_TIMER:
+        if (message.wParam == kAnswerTimerId) {
+            onAnswerTimeout();
+            return 0;
+        }
         if (message.wParam != kReconnectTimerId)
             return std::nullopt;
         m_parts.window.killTimer(kReconnectTimerId);
@@ -205,8 +210,31 @@ void ViewerSession::onConnectResult(bool connected)
         return;
     }
     showStatus("CONNECTION SUCCESS");
-    if (!m_parts.link.sendInitPacket())
+    if (!m_parts.link.sendInitPacket()) {
         disconnectRoutine();
+        return;
+    }
+    // A recorder that takes the connection but never answers must not leave
+    // the operator at "CONNECTION SUCCESS".
+    m_parts.window.startTimer(kAnswerTimerId, kAnswerWaitMs);
+    m_answerPending = true;
+}
+
+void ViewerSession::onAnswerTimeout()
+{
+    stopAnswerWait();
+    if (m_state.load() != SessionState::Connecting)
+        return;
+    showStatus("NO RESPONSE FROM DVR");
+    disconnectRoutine();
+}
+
+void ViewerSession::stopAnswerWait()
+{
+    if (!m_answerPending)
+        return;
+    m_parts.window.killTimer(kAnswerTimerId);
+    m_answerPending = false;
 }
 
 void ViewerSession::onPacket(const platform::Message& message)
@@ -267,6 +295,7 @@ void ViewerSession::onVersion(std::span<const std::uint8_t> payload)
 
 void ViewerSession::onLoginReply(std::span<const std::uint8_t> payload)
 {
+    stopAnswerWait();
     const std::uint32_t code = payload.size() >= kLoginReplySize ? vordel::ByteReader(payload).u32(0) : 0;
     if (code == 1) {
         enterLoggedIn(payload);
@@ -566,6 +595,7 @@ void ViewerSession::disconnectCommand()
 
 void ViewerSession::disconnectRoutine()
 {
+    stopAnswerWait();
     // A link that ends while talk is open (dropped, refused) must not leave
     // the microphone running into the next session.
     if (m_talkState.exchange(TalkState::Idle) != TalkState::Idle) {
