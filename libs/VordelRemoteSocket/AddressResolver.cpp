@@ -1,5 +1,7 @@
 #include "AddressResolver.h"
 
+#include "platform/ThreadName.h"
+
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
@@ -51,6 +53,7 @@ std::vector<ResolvedAddress> lookUp(const std::string& host, const std::string& 
 void runLookup(std::string host, std::string service, std::shared_ptr<Lookup> lookup,
                std::shared_ptr<WakeSignal> wake)
 {
+    platform::setCurrentThreadName("link-resolve");
     {
         auto addresses = lookUp(host, service, 0);
         {

@@ -118,10 +118,10 @@ private:
     std::vector<std::uint8_t> m_microphoneRecord;  // microphone worker only
     std::vector<std::uint8_t> m_audioOutRecord;    // audio-out worker only
 
-    platform::Worker m_decodeWorker{"Decompress Close Event", "Decompress Work Event"};
-    platform::Worker m_displayWorker{"Display Close Event", "Display Work Event"};
-    platform::Worker m_audioOutWorker{"AudioOut Close Event", "AudioOut Work Event"};
-    platform::Worker m_microphoneWorker{"AudioIn Close Event", "AudioIn Work Event"};
+    platform::Worker m_decodeWorker{"Decompress Close Event", "Decompress Work Event", "decode"};
+    platform::Worker m_displayWorker{"Display Close Event", "Display Work Event", "display"};
+    platform::Worker m_audioOutWorker{"AudioOut Close Event", "AudioOut Work Event", "audio-out"};
+    platform::Worker m_microphoneWorker{"AudioIn Close Event", "AudioIn Work Event", "mic"};
 };
 
 } // namespace viewer

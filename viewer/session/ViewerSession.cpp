@@ -119,7 +119,8 @@ std::string speedText(const Captions& captions, std::uint8_t speed)
 
 ViewerSession::ViewerSession(ViewerSessionParts parts)
     : m_parts(std::move(parts))
-    , m_watchdog([window = &m_parts.window] { window->post(msg::UM_RECONNECT); })
+    , m_watchdog([window = &m_parts.window] { window->post(msg::UM_RECONNECT); },
+                 [ticker = &m_parts.ticker] { return ticker->nowMs(); })
 {
 }
 
@@ -128,6 +129,7 @@ ViewerSession::~ViewerSession()
     m_parts.ticker.stop();
     if (m_reconnectPending)
         m_parts.window.killTimer(kReconnectTimerId);
+    stopAnswerWait();
 }
 
 // ---------------------------------------------------------------- messages
@@ -177,6 +179,10 @@ std::optional<platform::LResult> ViewerSession::handleMessage(const platform::Me
         onPlayState(static_cast<std::uint32_t>(message.wParam));
         return 0;
     case msg::WM_TIMER:
+        if (message.wParam == kAnswerTimerId) {
+            onAnswerTimeout();
+            return 0;
+        }
         if (message.wParam != kReconnectTimerId)
             return std::nullopt;
         m_parts.window.killTimer(kReconnectTimerId);
@@ -204,8 +210,31 @@ void ViewerSession::onConnectResult(bool connected)
         return;
     }
     showStatus("CONNECTION SUCCESS");
-    if (!m_parts.link.sendInitPacket())
+    if (!m_parts.link.sendInitPacket()) {
         disconnectRoutine();
+        return;
+    }
+    // A recorder that takes the connection but never answers must not leave
+    // the operator at "CONNECTION SUCCESS".
+    m_parts.window.startTimer(kAnswerTimerId, kAnswerWaitMs);
+    m_answerPending = true;
+}
+
+void ViewerSession::onAnswerTimeout()
+{
+    stopAnswerWait();
+    if (m_state.load() != SessionState::Connecting)
+        return;
+    showStatus("NO RESPONSE FROM DVR");
+    disconnectRoutine();
+}
+
+void ViewerSession::stopAnswerWait()
+{
+    if (!m_answerPending)
+        return;
+    m_parts.window.killTimer(kAnswerTimerId);
+    m_answerPending = false;
 }
 
 void ViewerSession::onPacket(const platform::Message& message)
@@ -266,6 +295,7 @@ void ViewerSession::onVersion(std::span<const std::uint8_t> payload)
 
 void ViewerSession::onLoginReply(std::span<const std::uint8_t> payload)
 {
+    stopAnswerWait();
     const std::uint32_t code = payload.size() >= kLoginReplySize ? vordel::ByteReader(payload).u32(0) : 0;
     if (code == 1) {
         enterLoggedIn(payload);
@@ -282,7 +312,8 @@ void ViewerSession::enterLoggedIn(std::span<const std::uint8_t> reply)
     char line[32];
     std::snprintf(line, sizeof line, "%u CH DVR", static_cast<unsigned>(channels));
     addDiagnostic(line);
-    m_parts.ticker.start([this](std::uint32_t elapsedMs) { m_watchdog.tick(elapsedMs); });
+    m_parts.ticker.start([this](std::uint32_t elapsedMs) { m_watchdog.tick(elapsedMs); },
+                         [this] { return m_watchdog.msUntilDue(); });
     std::copy_n(reply.begin(), m_loginReply.size(), m_loginReply.begin());
     m_recorderType = in.u8(4);
     m_deinterlaceOff.store(in.u8(5));
@@ -564,6 +595,7 @@ void ViewerSession::disconnectCommand()
 
 void ViewerSession::disconnectRoutine()
 {
+    stopAnswerWait();
     // A link that ends while talk is open (dropped, refused) must not leave
     // the microphone running into the next session.
     if (m_talkState.exchange(TalkState::Idle) != TalkState::Idle) {

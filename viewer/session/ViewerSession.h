@@ -81,6 +81,10 @@ inline constexpr std::uint32_t UM_SESSION_STATUS_TEXT = 0x7E01;
 inline constexpr std::uint32_t UM_SESSION_DIAGNOSTIC = 0x7E02;
 // Timer id of the one-second pause between a watchdog disconnect and the reconnect.
 inline constexpr std::uint32_t kReconnectTimerId = 0x7E10;
+// Timer id of the bounded wait, from "CONNECTION SUCCESS", for the recorder's
+// version packet and login reply; when it ends the session gives up.
+inline constexpr std::uint32_t kAnswerTimerId = 0x7E11;
+inline constexpr std::uint32_t kAnswerWaitMs = 15000;
 
 // What the session needs around it. All references must outlive the session.
 struct ViewerSessionParts {
@@ -210,6 +214,8 @@ private:
     void ptzModeCommand();
     void onPlayState(std::uint32_t value);
     void onReconnect();
+    void onAnswerTimeout();
+    void stopAnswerWait();
 
     // Session routines.
     void disconnectRoutine();
@@ -288,6 +294,7 @@ private:
     std::uint64_t m_statBytes = 0;
     std::uint32_t m_statSecond = 0;
     bool m_reconnectPending = false;
+    bool m_answerPending = false;  // kAnswerTimerId runs
 };
 
 } // namespace viewer
