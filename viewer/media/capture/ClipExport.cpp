@@ -1,9 +1,9 @@
 #include "viewer/media/capture/ClipExport.h"
 
+#include "platform/ThreadName.h"
+
 #include <algorithm>
 #include <utility>
-
-#include <pthread.h>
 
 namespace vordel::capture {
 
@@ -106,7 +106,7 @@ void ClipExport::waitUntilWritten()
 
 void ClipExport::run()
 {
-    pthread_setname_np(pthread_self(), kThreadName);
+    platform::setCurrentThreadName(kThreadName);
     for (;;) {
         Item item;
         {
