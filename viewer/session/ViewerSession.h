@@ -202,6 +202,8 @@ private:
     void onVideoFrame(std::span<const std::uint8_t> data);
     void onCameraTitles(std::span<const std::uint8_t> data);
     void onListData(std::span<const std::uint8_t> data);
+    // Statistics diagnostics: one received frame of `bytes`; a line each new second.
+    void countForStatistics(std::size_t bytes);
     void sendPendingPtz();
 
     // Commands.
