@@ -19,6 +19,8 @@ ViewerSession::ViewerSession(ViewerSessionParts parts)
     : m_parts(std::move(parts))
     , m_watchdog([window = &m_parts.window] { window->post(msg::UM_RECONNECT); },
                  [ticker = &m_parts.ticker] { return ticker->nowMs(); })
+    , m_reconnector(m_parts.window, Reconnector::Actions{[this] { return connectCommand(); },
+                                                         [this](std::optional<std::uint32_t> left) { showCountdown(left); }})
 {
 }
 
@@ -44,7 +46,7 @@ std::optional<platform::LResult> ViewerSession::handleMessage(const platform::Me
         onConnectResult(message.wParam != 0);
         return 0;
     case msg::LINK_CLOSED:
-        disconnectRoutine();
+        onLinkClosed();
         return 0;
     case msg::LINK_TALK_READY:
         onTalkReady();
@@ -75,6 +77,8 @@ std::optional<platform::LResult> ViewerSession::handleMessage(const platform::Me
         onPlayState(static_cast<std::uint32_t>(message.wParam));
         return 0;
     case msg::WM_TIMER:
+        if (m_reconnector.timer(static_cast<std::uint32_t>(message.wParam)))
+            return 0;
         if (message.wParam == kAnswerTimerId) {
             onAnswerTimeout();
             return 0;

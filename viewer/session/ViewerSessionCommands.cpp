@@ -51,8 +51,8 @@ void ViewerSession::runCommand(std::uint32_t id)
         return;
     }
     switch (id) {
-    case button::Connect: connectCommand(); break;
-    case button::Disconnect: disconnectCommand(); break;
+    case button::Connect: operatorConnect(); break;
+    case button::Disconnect: operatorDisconnect(); break;
     case button::Close: m_parts.ui.closeHost(); break;
     case button::KeyPanel: keyPanelCommand(); break;
     case button::Setup: setupCommand(); break;

@@ -57,11 +57,13 @@ void ViewerSession::onConnectResult(bool connected)
     if (!connected) {
         showStatus("CONNECTION FAILURE");
         enterDisconnectedButtons();
+        m_reconnector.sessionLost(false);
         return;
     }
     showStatus("CONNECTION SUCCESS");
     if (!m_parts.link.sendInitPacket()) {
         disconnectRoutine();
+        m_reconnector.sessionLost(false);
         return;
     }
     // A recorder that takes the connection but never answers must not leave
@@ -77,6 +79,7 @@ void ViewerSession::onAnswerTimeout()
         return;
     showStatus("NO RESPONSE FROM DVR");
     disconnectRoutine();
+    m_reconnector.sessionLost(false);
 }
 
 void ViewerSession::stopAnswerWait()
@@ -96,8 +99,10 @@ void ViewerSession::onVersion(std::span<const std::uint8_t> payload)
     const std::string password = multibyte(m_parts.ui.fieldText(ViewField::Password), 20);
     vordel::ByteWriter login(272);
     login.text(0, user, 128).text(128, password, 132).u32(260, 4);
-    if (!sendAlways(packet::Login, login.buffer()))
+    if (!sendAlways(packet::Login, login.buffer())) {
         disconnectRoutine();
+        m_reconnector.sessionLost(false);
+    }
 }
 
 void ViewerSession::onLoginReply(std::span<const std::uint8_t> payload)
@@ -110,6 +115,17 @@ void ViewerSession::onLoginReply(std::span<const std::uint8_t> payload)
     }
     showStatus(loginText(code));
     disconnectRoutine();
+    // A refused login (wrong password, too many users) is never tried again by itself.
+    m_reconnector.stop();
+}
+
+void ViewerSession::onLinkClosed()
+{
+    // A logged-in session that drops (the recorder restarted, the network
+    // blinked) is tried again by the reconnector, as is a try of its that ends so.
+    const bool wasLoggedIn = loggedIn();
+    disconnectRoutine();
+    m_reconnector.sessionLost(wasLoggedIn);
 }
 
 void ViewerSession::enterLoggedIn(std::span<const std::uint8_t> reply)
@@ -126,6 +142,7 @@ void ViewerSession::enterLoggedIn(std::span<const std::uint8_t> reply)
     m_deinterlaceOff.store(in.u8(5));
     m_rights.store(in.u32(28));
     setState(SessionState::LoggedIn);
+    m_reconnector.loggedIn();
     showStatus("LOGIN SUCCESS");
     m_clientId = in.u32(24);
     m_channelCount.store(channels);
@@ -133,6 +150,7 @@ void ViewerSession::enterLoggedIn(std::span<const std::uint8_t> reply)
     identity.u32(0, m_clientId);
     if (!send(packet::Identity, identity.buffer())) {
         disconnectRoutine();
+        m_reconnector.sessionLost(false);
         return;
     }
     applyLoginRights();
@@ -167,7 +185,7 @@ void ViewerSession::onTimeZone(std::span<const std::uint8_t> payload)
     send(packet::TimeZoneAck, ack.buffer());
 }
 
-void ViewerSession::connectCommand()
+bool ViewerSession::connectCommand()
 {
     if (m_reconnectPending) {
         m_parts.window.killTimer(kReconnectTimerId);
@@ -190,16 +208,39 @@ void ViewerSession::connectCommand()
     const std::uint32_t port = parsePort(m_parts.ui.fieldText(ViewField::Port));
     if (address.empty() || user.empty()) {
         showStatus("PLEASE INPUT IP AND USER ID");
-        return;
+        return false;
     }
     const std::string host = platform::CodePage::system().fromUtf16(address);
     const _tagConnectSocketInfo info = linkapi::makeConnectInfo(host, port, linkapi::kViewerReceiveSize);
     showStatus("PLEASE WAIT...");
     if (!m_parts.link.connect(info))
-        return;
+        return false;
     setState(SessionState::Connecting);
     m_parts.ui.saveConnectionSettings();
     enterConnectedButtons();
+    return true;
+}
+
+void ViewerSession::operatorConnect()
+{
+    m_reconnector.stop();
+    connectCommand();
+}
+
+void ViewerSession::operatorDisconnect()
+{
+    m_reconnector.stop();
+    disconnectCommand();
+}
+
+void ViewerSession::showCountdown(std::optional<std::uint32_t> secondsLeft)
+{
+    if (!secondsLeft) {
+        m_parts.statusLine.setPassing(std::nullopt);
+        return;
+    }
+    m_parts.statusLine.setPassing(m_parts.captions.lookup("VIEW", "RECONNECTING IN") + " "
+                                  + std::to_string(*secondsLeft) + " S");
 }
 
 void ViewerSession::disconnectCommand()
@@ -259,6 +300,7 @@ void ViewerSession::disconnectRoutine()
 
 void ViewerSession::shutdown()
 {
+    m_reconnector.stop();
     if (m_reconnectPending) {
         m_parts.window.killTimer(kReconnectTimerId);
         m_reconnectPending = false;
@@ -280,6 +322,9 @@ void ViewerSession::onReconnect()
     if (!loggedIn())
         return;
     showStatus("RECONNECTED");
+    // Its own rule first (a second's pause, one try); should that try fail,
+    // the reconnector goes on from there.
+    m_reconnector.watchdogReconnecting();
     disconnectCommand();
     // The one-second pause before connecting again runs as a window timer, so
     // the window thread keeps handling messages meanwhile.

@@ -34,10 +34,10 @@ bool ViewerSession::keyPressed(char key)
         m_parts.neighbours.deleteAll();
         return true;
     case '2':
-        connectCommand();
+        operatorConnect();
         return true;
     case '3':
-        disconnectCommand();
+        operatorDisconnect();
         return true;
     default:
         return false;
