@@ -9,7 +9,7 @@ PACKAGES=(
   cmake g++ ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-multimedia-dev libgl-dev fonts-dejavu-core
-  libavcodec-dev libavutil-dev libswscale-dev libx264-dev
+  libavcodec-dev libavutil-dev libswscale-dev libavformat-dev libx264-dev
   tzdata nlohmann-json3-dev libcli11-dev
   clang libclang-rt-dev
   pulseaudio pulseaudio-utils

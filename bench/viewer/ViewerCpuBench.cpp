@@ -4,6 +4,9 @@
 //    frames per second (link, decode, display, paint, watchdog: the whole
 //    process), against decoding the same frames alone (H.264 decode and
 //    colour conversion, as the decode worker does) (goal: at most 2.5);
+//  - clip export: the same live viewer recording the stream into an MP4 clip
+//    (R on the video) against the same viewer not recording, per displayed
+//    frame (goal: at most 1.15);
 //  - idle: the viewer logged in to a recorder that sends no video, against the
 //    same window with the viewer not connected, which only runs its event loop
 //    (the focused address field's cursor blinks in both) (goal: at most 1.5).
@@ -23,6 +26,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QTimer>
 
@@ -39,6 +43,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -222,6 +227,19 @@ public:
         return m_error.empty();
     }
     std::uint64_t framesShown() const { return m_view->property("framesShown").toULongLong(); }
+    // Presses `key` on the video, as the operator does.
+    void pressKey(Qt::Key key)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(m_view, &press);
+        QApplication::sendEvent(m_view, &release);
+    }
+    bool hasStatusStarting(const QString& start) const
+    {
+        const auto* list = g_setting->host.findChild<QListWidget*>(QStringLiteral("StatusList205"));
+        return list && !list->findItems(start, Qt::MatchStartsWith).isEmpty();
+    }
 
 private:
     bool hasStatus(const QString& text) const
@@ -242,7 +260,9 @@ double measuredWindowCpuMs()
     return processCpuMs() - start;
 }
 
-void BM_ViewerLive16Cameras30fps(benchmark::State& state)
+enum class Clip { Off, Recording };
+
+void measureLive(benchmark::State& state, Clip clip)
 {
     double cpuMs = 0;
     std::uint64_t frames = 0;
@@ -252,6 +272,13 @@ void BM_ViewerLive16Cameras30fps(benchmark::State& state)
             state.SkipWithError(viewer.error().c_str());
             return;
         }
+        if (clip == Clip::Recording) {
+            viewer.pressKey(Qt::Key_R);
+            if (!runUntil([&] { return viewer.hasStatusStarting(QStringLiteral("CLIP RECORDING ")); }, kLoginTimeout)) {
+                state.SkipWithError("the clip did not start");
+                return;
+            }
+        }
         if (!runUntil([&] { return viewer.framesShown() >= kWarmFrames; }, kLoginTimeout)) {
             state.SkipWithError("no video reached the display");
             return;
@@ -260,10 +287,27 @@ void BM_ViewerLive16Cameras30fps(benchmark::State& state)
         cpuMs += measuredWindowCpuMs();
         frames += viewer.framesShown() - before;
         state.SetIterationTime(std::chrono::duration<double>(kWindow).count());
+        if (clip == Clip::Recording) {
+            viewer.pressKey(Qt::Key_R);
+            if (!runUntil([&] { return viewer.hasStatusStarting(QStringLiteral("CLIP SAVED ")); }, kLoginTimeout)) {
+                state.SkipWithError("the clip was not saved");
+                return;
+            }
+        }
     }
     state.counters["cpu_ms_per_frame"] = frames == 0 ? 0.0 : cpuMs / static_cast<double>(frames);
     state.counters["frames_per_s"] = static_cast<double>(frames) / std::chrono::duration<double>(kWindow).count();
     state.counters["core_share"] = cpuMs / std::chrono::duration<double, std::milli>(kWindow).count();
+}
+
+void BM_ViewerLive16Cameras30fps(benchmark::State& state)
+{
+    measureLive(state, Clip::Off);
+}
+
+void BM_ViewerLiveRecordingClip(benchmark::State& state)
+{
+    measureLive(state, Clip::Recording);
 }
 
 void BM_DecodeAlone(benchmark::State& state)
@@ -326,6 +370,7 @@ void BM_EventLoopOnly(benchmark::State& state)
 }
 
 BENCHMARK(BM_ViewerLive16Cameras30fps)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_ViewerLiveRecordingClip)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_DecodeAlone)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_ViewerIdleLoggedIn)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_EventLoopOnly)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
@@ -354,6 +399,11 @@ int main(int argc, char** argv)
         return 1;
     }
     ::setenv("VORDEL_WINDOWS_DIR", folder, 1);
+    // Clips go to the run's folder, not the user's videos.
+    {
+        std::ofstream capture(std::filesystem::path(folder) / "VordelZAZCapture.INF");
+        capture << "[Capture]\nCLIP FOLDER=" << folder << "/clips\nSNAPSHOT FOLDER=" << folder << "/shots\n";
+    }
     if (std::getenv("QT_QPA_PLATFORM") == nullptr)
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
@@ -390,6 +440,8 @@ int main(int argc, char** argv)
             g_setting = nullptr;
             printRatio(reporter, "viewer CPU per displayed frame / decoding it alone", "BM_ViewerLive16Cameras30fps",
                        "BM_DecodeAlone", "cpu_ms_per_frame", "<= 2.5");
+            printRatio(reporter, "viewer CPU per displayed frame recording a clip / not recording",
+                       "BM_ViewerLiveRecordingClip", "BM_ViewerLive16Cameras30fps", "cpu_ms_per_frame", "<= 1.15");
             printRatio(reporter, "idle logged-in viewer / event loop only", "BM_ViewerIdleLoggedIn",
                        "BM_EventLoopOnly", "cpu_ms_per_s", "<= 1.5");
         }
