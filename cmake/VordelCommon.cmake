@@ -10,6 +10,12 @@ if(VORDEL_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# A fuzz tree instruments every library for coverage; only the fuzz targets
+# link libFuzzer's driver (fuzz/CMakeLists.txt).
+if(VORDEL_BUILD_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 # vordel_add_gtest(NAME LABEL SOURCES... LIBS ...): one GoogleTest executable,
 # registered with ctest under the given label (unit or e2e).
 function(vordel_add_gtest name label)

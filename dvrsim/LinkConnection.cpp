@@ -14,7 +14,6 @@ namespace wire = vordel::linkwire;
 
 LinkConnection::LinkConnection(UniqueFd socket, std::uint64_t id, Recorder& recorder, Clock::time_point now)
     : m_socket(std::move(socket)),
-      m_id(id),
       m_recorder(recorder),
       m_acceptedAt(now),
       m_lastQueued(now),

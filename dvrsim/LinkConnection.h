@@ -66,7 +66,6 @@ private:
     void applyFaults(Clock::time_point now);
 
     UniqueFd m_socket;
-    const std::uint64_t m_id;
     Recorder& m_recorder;
     vordel::linkwire::FrameParser m_parser;
     std::unique_ptr<RecorderSession> m_session;

@@ -2,6 +2,7 @@
 
 #include "dvrsim/PacketTypes.h"
 #include "dvrsim/RecorderPackets.h"
+#include "platform/ThreadName.h"
 #include "wire/FrameHeader.h"
 
 #include <arpa/inet.h>
@@ -146,6 +147,7 @@ int LinkServer::pollTimeoutMs(Clock::time_point now) const
 
 void LinkServer::run(std::stop_token stop)
 {
+    platform::setCurrentThreadName("sim-link");
     std::vector<pollfd> fds;
     std::vector<LinkConnection*> polled;
     while (!stop.stop_requested()) {

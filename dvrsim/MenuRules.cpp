@@ -132,12 +132,23 @@ std::string channelError(std::span<const std::uint8_t> bytes, std::uint32_t chan
     return {};
 }
 
-std::string recordConfigError(std::span<const std::uint8_t> bytes, const MenuProfile& profile)
+// True when `stored` holds a section of the same size with the same bytes at [offset, offset + width).
+bool heldAsStored(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> stored, std::size_t offset,
+                  std::size_t width)
+{
+    return stored.size() == bytes.size() && offset + width <= bytes.size()
+        && std::equal(bytes.begin() + static_cast<std::ptrdiff_t>(offset),
+                      bytes.begin() + static_cast<std::ptrdiff_t>(offset + width),
+                      stored.begin() + static_cast<std::ptrdiff_t>(offset));
+}
+
+std::string recordConfigError(std::span<const std::uint8_t> bytes, const MenuProfile& profile,
+                              std::span<const std::uint8_t> stored)
 {
     const auto rates = frameRates(profile.pal);
     for (std::size_t g = 0; g < profile.channels / 4 && g < 4; ++g) {
         const std::uint8_t* e = bytes.data() + g * kRecordGroupSize;
-        if (!inRange(e[2], 2, 4))
+        if (!inRange(e[2], 2, 4) && !heldAsStored(bytes, stored, g * kRecordGroupSize + 2, 1))
             return at("recording quality", g, e[2]);
         if (std::find(rates.begin(), rates.end(), e[3]) == rates.end())
             return at("recording rate", g, e[3]);
@@ -145,12 +156,12 @@ std::string recordConfigError(std::span<const std::uint8_t> bytes, const MenuPro
     return {};
 }
 
-std::string scheduleError(std::span<const std::uint8_t> bytes, std::uint32_t channels)
+// A schedule hour holds one mode byte and the recorder keeps whatever it
+// holds: codes 0..7 combine continuous, alarm and motion recording, and codes
+// above 7 are stored as they are (the setup tool shows them in a colour of
+// their own and sends them back unchanged). So no schedule is refused.
+std::string scheduleError(std::span<const std::uint8_t>, std::uint32_t)
 {
-    for (std::size_t n = 0; n < channels && n < kMaxChannels; ++n)
-        for (std::size_t i = 1; i <= 168; ++i)
-            if (bytes[n * kScheduleEntrySize + i] > 7)
-                return at("schedule mode", n, bytes[n * kScheduleEntrySize + i]);
     return {};
 }
 
@@ -197,7 +208,7 @@ std::string serialError(std::span<const std::uint8_t> bytes)
     return {};
 }
 
-std::string systemError(std::span<const std::uint8_t> bytes)
+std::string systemError(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> stored)
 {
     static const char* const kIntervals[] = {"sequence interval", "PIP interval", "spot interval",
                                              "event update time"};
@@ -208,7 +219,8 @@ std::string systemError(std::span<const std::uint8_t> bytes)
         if (!isFlag(bytes[i]))
             return "buzzer flag at " + std::to_string(i) + " is " + std::to_string(bytes[i]);
     const std::uint16_t timeout = vordel::getU16(bytes.data() + 30);
-    if (timeout != 10 && timeout != 30 && timeout != 60 && timeout != 180 && timeout != 300)
+    const bool listed = timeout == 10 || timeout == 30 || timeout == 60 || timeout == 180 || timeout == 300;
+    if (!listed && !heldAsStored(bytes, stored, 30, 2))
         return "menu time-out is " + std::to_string(timeout);
     return {};
 }
@@ -257,7 +269,8 @@ SectionMap defaultMenuSections(const MenuProfile& profile)
     return sections;
 }
 
-std::string menuSectionError(std::uint32_t section, std::span<const std::uint8_t> bytes, const MenuProfile& profile)
+std::string menuSectionError(std::uint32_t section, std::span<const std::uint8_t> bytes, const MenuProfile& profile,
+                             std::span<const std::uint8_t> stored)
 {
     const auto size = sectionSize(section);
     if (!size)
@@ -268,12 +281,12 @@ std::string menuSectionError(std::uint32_t section, std::span<const std::uint8_t
     switch (section) {
     case kChannelSetup: return channelError(bytes, profile.channels);
     case kOverwrite: return vordel::getU32(bytes.data()) <= 1 ? std::string() : "overwrite switch is not 0 or 1";
-    case kRecordConfig: return recordConfigError(bytes, profile);
+    case kRecordConfig: return recordConfigError(bytes, profile, stored);
     case kSchedule: return scheduleError(bytes, profile.channels);
     case kHoliday: return holidayError(bytes);
     case kUsers: return userError(bytes);
     case kSerial: return serialError(bytes);
-    case kSystem: return systemError(bytes);
+    case kSystem: return systemError(bytes, stored);
     case kDateTime: return dateTimeError(bytes);
     case kAudio: return audioError(bytes);
     default: return {};

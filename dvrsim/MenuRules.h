@@ -26,8 +26,12 @@ SectionMap defaultMenuSections(const MenuProfile& profile);
 // Why the bytes of a section hold a value the recorder refuses (the first
 // such value is named); empty when every checked value is in range. Only the
 // recorder's own cameras and camera groups are checked; entries beyond them
-// are carried.
-std::string menuSectionError(std::uint32_t section, std::span<const std::uint8_t> bytes, const MenuProfile& profile);
+// are carried. `stored` is the section the recorder holds now (empty: none):
+// a recording quality or menu time-out it already holds may come back as it
+// stands, since a recorder can keep values there that no write may set (the
+// setup tool sends back what it cannot show).
+std::string menuSectionError(std::uint32_t section, std::span<const std::uint8_t> bytes, const MenuProfile& profile,
+                             std::span<const std::uint8_t> stored = {});
 
 // Camera titles (bytes 2..15 of each channel entry) of section 2, one per
 // camera of the profile; an empty title is left empty.

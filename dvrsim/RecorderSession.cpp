@@ -457,8 +457,11 @@ void RecorderSession::answerApply(std::span<const std::uint8_t> payload)
     bool accepted = !sections.empty() && !m_recorder.options().rejectApplies;
     for (std::uint32_t number : sections) {
         const auto pending = m_pendingWrites.find(number);
-        if (pending != m_pendingWrites.end()
-            && !menuSectionError(number, pending->second, m_recorder.menuProfile()).empty())
+        if (pending == m_pendingWrites.end())
+            continue;
+        const std::vector<std::uint8_t> stored =
+            m_recorder.menu().section(number).value_or(std::vector<std::uint8_t>{});
+        if (!menuSectionError(number, pending->second, m_recorder.menuProfile(), stored).empty())
             accepted = false;
     }
     for (std::uint32_t number : sections) {

@@ -1,15 +1,21 @@
 #include "platform/Worker.h"
 
+#include "platform/ThreadName.h"
+
 #include <chrono>
 
 namespace platform {
 
 namespace {
-constexpr auto kWaitSlice = std::chrono::milliseconds(100);
+// Stop and work are both signalled under the mutex, so the slice only bounds
+// the wait; it is long so that an idle worker costs next to nothing.
+constexpr auto kWaitSlice = std::chrono::seconds(5);
 }
 
-Worker::Worker(std::string closeEventName, std::string workEventName)
-    : m_closeName(std::move(closeEventName)), m_workName(std::move(workEventName))
+Worker::Worker(std::string closeEventName, std::string workEventName, std::string threadName)
+    : m_closeName(std::move(closeEventName))
+    , m_workName(std::move(workEventName))
+    , m_threadName(std::move(threadName))
 {
 }
 
@@ -59,6 +65,7 @@ void Worker::stop()
 
 void Worker::run(std::stop_token stop)
 {
+    setCurrentThreadName(m_threadName);
     while (m_running && !stop.stop_requested()) {
         bool work = false;
         {

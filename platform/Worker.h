@@ -14,9 +14,10 @@ namespace platform {
 // work signal wakes the thread for one call of the work function. Stopping is
 // cooperative: stop() requests a stop (the token passed to the work function
 // and to Window::send), signals close and joins. Every wait is bounded.
+// The thread carries `threadName` (cut to 15 bytes) for `top -H` and debuggers.
 class Worker {
 public:
-    Worker(std::string closeEventName, std::string workEventName);
+    Worker(std::string closeEventName, std::string workEventName, std::string threadName = "worker");
     ~Worker();
     Worker(const Worker&) = delete;
     Worker& operator=(const Worker&) = delete;
@@ -31,12 +32,14 @@ public:
 
     const std::string& closeEventName() const { return m_closeName; }
     const std::string& workEventName() const { return m_workName; }
+    const std::string& threadName() const { return m_threadName; }
 
 private:
     void run(std::stop_token stop);
 
     std::string m_closeName;
     std::string m_workName;
+    std::string m_threadName;
     std::function<void(std::stop_token)> m_onWork;
     std::mutex m_mutex;
     std::condition_variable m_wake;  // waits on the two flags below

@@ -2,15 +2,17 @@
 # Shared by run.sh and test.sh: installs the Debian packages the suite needs
 # (only when one is missing), then configures and builds one build tree.
 #   scripts/setup.sh install
-#   scripts/setup.sh build DIR [cmake options...]
+#   scripts/setup.sh build DIR [cmake options...]   (BUILD_TARGET=T builds only target T)
 set -euo pipefail
 
 PACKAGES=(
   cmake g++ ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-multimedia-dev libgl-dev fonts-dejavu-core
-  libavcodec-dev libavutil-dev libswscale-dev libx264-dev
+  libavcodec-dev libavutil-dev libswscale-dev libavformat-dev libx264-dev
   tzdata nlohmann-json3-dev libcli11-dev
+  clang libclang-rt-dev
+  pulseaudio pulseaudio-utils
 )
 
 install_packages() {
@@ -34,7 +36,7 @@ install_packages() {
 build_tree() {
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja "$@"
-  cmake --build "$dir" --parallel "$(nproc)"
+  cmake --build "$dir" --parallel "$(nproc)" ${BUILD_TARGET:+--target "$BUILD_TARGET"}
 }
 
 cd "$(dirname "$0")/.."

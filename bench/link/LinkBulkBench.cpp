@@ -4,6 +4,7 @@
 
 #include "common/Messages.h"
 #include "linkapi/NSMGAPI.h"
+#include "bench/support/MedianReporter.h"
 #include "platform/TestWindow.h"
 #include "wire/FrameHeader.h"
 
@@ -177,58 +178,26 @@ void registerPairs()
     }
 }
 
-// Prints the runs as usual and keeps each one's throughput by chunk size.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median" || run.error_occurred)
-                continue;
-            const std::string family = run.run_name.function_name;
-            const auto rate = run.counters.find("bytes_per_second");
-            const auto cpu = run.counters.find("cpu_us_per_MB");
-            if (rate == run.counters.end() || cpu == run.counters.end())
-                continue;
-            const long long chunk = std::stoll(run.run_name.args);
-            m_rates[family][chunk] = rate->second.value;
-            m_cpu[family][chunk] = cpu->second.value;
-        }
-    }
-    std::map<std::string, std::map<long long, double>> m_rates;   // family -> chunk -> median bytes/s
-    std::map<std::string, std::map<long long, double>> m_cpu;     // family -> chunk -> median CPU us per MB
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     registerPairs();
-    // Without interleaving all repetitions of one run come before the next
-    // run's, and a burst of load elsewhere skews the ratio. A flag given on
-    // the command line comes later and wins.
-    static char interleave[] = "--benchmark_enable_random_interleaving=true";
-    std::vector<char*> args(argv, argv + argc);
-    args.insert(args.begin() + (argc > 0 ? 1 : 0), interleave);
-    int count = static_cast<int>(args.size());
-    args.push_back(nullptr);
-    benchmark::Initialize(&count, args.data());
-    RatioReporter reporter;
+    vordel::bench::initializeInterleaved(argc, argv);
+    vordel::bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const auto& raw = reporter.m_rates["BM_RawTcp"];
-    const auto& link = reporter.m_rates["BM_LinkBulk"];
-    for (const auto& [chunk, linkRate] : link) {
-        const auto base = raw.find(chunk);
-        if (base == raw.end() || base->second <= 0)
+    for (const std::string& chunk : reporter.argumentsOf("BM_LinkBulk")) {
+        const auto linkRate = reporter.median("BM_LinkBulk", chunk, "bytes_per_second");
+        const auto rawRate = reporter.median("BM_RawTcp", chunk, "bytes_per_second");
+        const auto linkCpu = reporter.median("BM_LinkBulk", chunk, "cpu_us_per_MB");
+        const auto rawCpu = reporter.median("BM_RawTcp", chunk, "cpu_us_per_MB");
+        if (!linkRate || !rawRate || !linkCpu || !rawCpu || *rawRate <= 0)
             continue;
-        const double linkCpu = reporter.m_cpu["BM_LinkBulk"][chunk];
-        const double rawCpu = reporter.m_cpu["BM_RawTcp"][chunk];
         std::printf("chunk %8lld bytes: link %.0f MB/s, raw %.0f MB/s, ratio link/raw = %.2f (goal >= 0.70); "
                     "CPU per MB link %.0f us, raw %.0f us, efficiency raw/link = %.2f\n",
-                    chunk, linkRate / 1e6, base->second / 1e6, linkRate / base->second, linkCpu, rawCpu,
-                    linkCpu > 0 ? rawCpu / linkCpu : 0.0);
+                    std::stoll(chunk), *linkRate / 1e6, *rawRate / 1e6, *linkRate / *rawRate, *linkCpu, *rawCpu,
+                    *linkCpu > 0 ? *rawCpu / *linkCpu : 0.0);
     }
     return 0;
 }

@@ -20,12 +20,8 @@ extern "C" {
 #include <benchmark/benchmark.h>
 
 #ifdef MEDIA_BENCH_WITH_SIMULATOR
-#include "common/ByteWriter.h"
-#include "common/Messages.h"
+#include "bench/support/RecorderLink.h"
 #include "dvrsim/Simulator.h"
-#include "linkapi/LinkRecords.h"
-#include "linkapi/NSMGAPI.h"
-#include "platform/TestWindow.h"
 #endif
 
 #include <algorithm>
@@ -367,53 +363,21 @@ void BM_LatencySimulatorToDisplay30fps(benchmark::State& state)
     stamps->player = pipeline.soundPlayer();
     pipeline.startWorkers();
 
-    NSMGAPI_Initialize();
-    platform::TestWindow window;
-    viewer::StreamInfo info;
     std::map<std::uint32_t, Clock::time_point> arrived;
-    int connected = 0;
-    bool version = false;
-    std::uint32_t login = 0;
-    window.setHandler([&](const platform::Message& message) -> platform::LResult {
-        namespace msg = vordel::msg;
-        if (message.id == msg::LINK_CONNECT_RESULT)
-            connected = message.wParam != 0 ? 1 : -1;
-        if (!msg::isLinkPacket(message.id) && message.id != msg::LINK_STREAM_DATA)
-            return 0;
-        SocketMsgInfo header{};
-        std::memcpy(&header, reinterpret_cast<const void*>(message.wParam), sizeof header);
-        if (message.id == msg::LINK_STREAM_DATA) {
-            const auto* stream = reinterpret_cast<const StreamDataInfo*>(message.lParam);
-            if (header.type == 83) {
-                arrived[info.timestampMs] = Clock::now();
-                pipeline.videoFrameIn({stream->data, stream->length}, info);
-            }
-            return 0;
+    bool ok = false;
+    {
+        vordel::bench::RecorderLink link(simulator.port(), [&](std::span<const std::uint8_t> frame,
+                                                               const viewer::StreamInfo& info) {
+            arrived[info.timestampMs] = Clock::now();
+            pipeline.videoFrameIn(frame, info);
+        });
+        ok = link.loggedIn();
+        for (auto _ : state) {
+            if (ok)
+                link.window().pumpFor(std::chrono::seconds(5));
         }
-        const auto* payload = reinterpret_cast<const std::uint8_t*>(message.lParam);
-        version = version || header.type == 85;
-        if (header.type == 1 && header.length >= 4)
-            login = vordel::getU32(payload);
-        if (header.type == 83 && header.length >= 32)
-            info = {vordel::getU32(payload + 4) == 1, vordel::getU32(payload + 16), payload[29]};
-        return 0;
-    });
-    NSMG_SESSION session = NSMGAPI_Create(&window);
-    const auto connectInfo = linkapi::makeConnectInfo("127.0.0.1", simulator.port(), linkapi::kViewerReceiveSize);
-    bool ok = NSMGAPI_Connect(session, &connectInfo) == 1
-           && window.pumpUntil([&] { return connected != 0; }, std::chrono::seconds(10)) && connected == 1
-           && NSMGAPI_SendInitPacketData(session) != 0
-           && window.pumpUntil([&] { return version; }, std::chrono::seconds(10));
-    const auto loginPacket = vordel::ByteWriter(272).text(0, "admin", 128).text(128, "1234", 128).u32(260, 4).take();
-    ok = ok && NSMGAPI_SendPacketData(session, 1, loginPacket.data(), static_cast<std::uint32_t>(loginPacket.size())) != 0
-      && window.pumpUntil([&] { return login == 1; }, std::chrono::seconds(10));
-    for (auto _ : state) {
-        if (ok)
-            window.pumpFor(std::chrono::seconds(5));
     }
     pipeline.stopWorkers();
-    NSMGAPI_Destroy(session);
-    NSMGAPI_Uninitialize();
     simulator.stop();
     if (!ok) {
         state.SkipWithError("no session with the simulator");

@@ -1,7 +1,8 @@
 // Loading a site registry must be linear in the number of sites: one parse of
 // the file, then one hashed lookup per key. This loads a registry of 1,000 and
 // of 10,000 sites (eight keys each), reads every key and reports the ratio of
-// the two times (about 10 when linear, about 100 when quadratic).
+// the two CPU times (about 10 when linear, about 100 when quadratic); CPU time,
+// because on a busy machine the wall time of the longer run grows with the load.
 
 #include "bench/common/RegistryKeys.h"
 #include "platform/profile/ProfileDocument.h"
@@ -62,7 +63,7 @@ void BM_LoadSiteRegistry(benchmark::State& state)
 }
 BENCHMARK(BM_LoadSiteRegistry)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// Prints the runs as usual and keeps each one's time per iteration.
+// Prints the runs as usual and keeps each one's CPU time per iteration.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
@@ -70,7 +71,7 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration)
-                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+                m_times[run.benchmark_name()] = run.GetAdjustedCPUTime();
         }
     }
     std::map<std::string, double> m_times;
@@ -91,6 +92,7 @@ int main(int argc, char** argv)
     const auto large = reporter.m_times.find("BM_LoadSiteRegistry/10000");
     if (small == reporter.m_times.end() || large == reporter.m_times.end() || small->second <= 0)
         return 0;
-    std::printf("ratio 10000/1000 sites = %.2f (10 = linear, 100 = quadratic)\n", large->second / small->second);
+    std::printf("CPU time ratio 10000/1000 sites = %.2f (10 = linear, 100 = quadratic)\n",
+                large->second / small->second);
     return 0;
 }

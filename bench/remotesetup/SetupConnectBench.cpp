@@ -5,6 +5,8 @@
 // their ratio: the difference is the window's share (the 100 ms progress
 // polls, reading the menu and filling the pages).
 
+#include "SetupBenchTools.h"
+
 #include "remotesetup/session/CWork.h"
 #include "remotesetup/session/NsmgSetupLink.h"
 #include "remotesetup/window/CRemoteMSetupDlg.h"
@@ -17,12 +19,10 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -33,13 +33,6 @@ namespace {
 
 constexpr int kRounds = 10;
 constexpr qint64 kGiveUpMs = 20000;
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 // One round in the window: CONNECT pressed, pages shown; -1 when they never show.
 double windowRound(CRemoteMSetupDlg& window)
@@ -93,15 +86,9 @@ int main(int argc, char** argv)
     }
 
     QTemporaryDir folder;
-    SetupWindowOptions windowOptions;
-    windowOptions.defaults = SetupDefaultsFile(std::filesystem::path(folder.path().toStdString()) / "defaults.inf");
-    windowOptions.trace = [](std::string_view) {};
-    CRemoteMSetupDlg window(nullptr, std::move(windowOptions));
+    CRemoteMSetupDlg window(nullptr, bench::quietWindowOptions(folder));
     window.show();
-    window.findChild<QLineEdit*>(QStringLiteral("Address218"))->setText(QStringLiteral("127.0.0.1"));
-    window.findChild<QLineEdit*>(QStringLiteral("Port219"))->setText(QString::number(sim.port()));
-    window.findChild<QLineEdit*>(QStringLiteral("User220"))->setText(QStringLiteral("admin"));
-    window.findChild<QLineEdit*>(QStringLiteral("Password221"))->setText(QStringLiteral("1234"));
+    bench::fillConnectionPanel(window, sim.port());
 
     std::vector<double> windowMs;
     std::vector<double> workerMs;
@@ -116,8 +103,8 @@ int main(int argc, char** argv)
         windowMs.push_back(shown);
         workerMs.push_back(read);
     }
-    const double windowMedian = median(windowMs);
-    const double workerMedian = median(workerMs);
+    const double windowMedian = bench::median(windowMs);
+    const double workerMedian = bench::median(workerMs);
     std::printf("CONNECT to pages shown (window): median %.1f ms of %d\n", windowMedian, kRounds);
     std::printf("connect to menu read (worker alone): median %.1f ms of %d\n", workerMedian, kRounds);
     std::printf("ratio window / worker: %.2f\n", windowMedian / workerMedian);

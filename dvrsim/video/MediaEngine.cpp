@@ -5,6 +5,7 @@
 #include "dvrsim/video/CivilTime.h"
 #include "dvrsim/video/H264Encoder.h"
 #include "dvrsim/video/ScreenComposer.h"
+#include "platform/ThreadName.h"
 
 namespace dvrsim {
 namespace {
@@ -113,6 +114,7 @@ void MediaEngine::stop()
 
 void MediaEngine::run(std::stop_token stop)
 {
+    platform::setCurrentThreadName("sim-media");
     using namespace std::chrono;
     const auto interval = duration_cast<steady_clock::duration>(nanoseconds(1'000'000'000LL / m_options.fps()));
     auto due = steady_clock::now();

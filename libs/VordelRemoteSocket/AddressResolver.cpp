@@ -1,5 +1,7 @@
 #include "AddressResolver.h"
 
+#include "platform/ThreadName.h"
+
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
@@ -53,6 +55,7 @@ std::vector<ResolvedAddress> lookUp(const std::string& host, const std::string& 
 void runLookup(std::string host, std::string service, std::shared_ptr<Lookup> lookup,
                std::shared_ptr<WakeSignal> wake, std::unique_ptr<RunningLookup> running)
 {
+    platform::setCurrentThreadName("link-resolve");
     auto addresses = lookUp(host, service, 0);
     {
         std::lock_guard lock(lookup->mutex);

@@ -20,7 +20,10 @@ inline constexpr std::size_t kDeliveryOverhead = 256;
 // docs/link-protocol.md. Tests shorten the times.
 struct LinkOptions {
     std::chrono::milliseconds keepAliveInterval{2000};   // send a keep-alive after this much send silence
-    std::chrono::milliseconds silenceTimeout{15000};     // nothing received this long: link lost
+    // Nothing received this long: link lost. Longer than the applications' own
+    // silence rules (the viewer reconnects after 20 s without a packet), so
+    // that a recorder gone quiet meets their rule rather than a plain close.
+    std::chrono::milliseconds silenceTimeout{30000};
     std::chrono::milliseconds stallTimeout{15000};       // queued data not moving this long: link lost
     std::chrono::milliseconds menuAckTimeout{5000};      // longest wait of a menu section write
     std::size_t sendQueueLimit = 8u * 1024u * 1024u;     // bytes of queued outgoing frames

@@ -3,6 +3,7 @@
 #include "AddressResolver.h"
 #include "TcpConnector.h"
 #include "common/Messages.h"
+#include "platform/ThreadName.h"
 #include "wire/FramePayloads.h"
 
 #include <algorithm>
@@ -285,6 +286,7 @@ void LinkSession::post(platform::Message message)
 
 void LinkSession::run(Target target)
 {
+    platform::setCurrentThreadName("link-io");
     m_sequence = 0;
     const auto stopped = [this] { return stopRequested(); };
     UniqueFd socketFd;

@@ -50,6 +50,10 @@ PageResult SetupPageLogic::update()
         setResult(PageResult::NotConnected);
         return m_result;
     }
+    if (!readyToWrite()) {
+        changed();
+        return m_result;
+    }
     commitWorkingCopy();
     if (writePage(*worker) == 0) {
         setResult(PageResult::NotSent);
@@ -101,6 +105,12 @@ std::u16string SetupPageLogic::textFor(PageResult result) const
 void SetupPageLogic::setResult(PageResult result)
 {
     m_result = result;
+    changed();
+}
+
+void SetupPageLogic::clearModified()
+{
+    m_modified = false;
     changed();
 }
 

@@ -85,10 +85,17 @@ protected:
     virtual int writePage(CWork& worker) = 0;
     // Apply notices one write sends, each answered by the recorder.
     virtual int applyNotices() const { return 1; }
+    // Runs at UPDATE before the working copy is committed: a page whose own
+    // checks find nothing to send says why (setResult) and returns false;
+    // nothing is written.
+    virtual bool readyToWrite() { return true; }
     // The text for a result; by default pageResultText().
     virtual std::u16string textFor(PageResult result) const;
 
     void setResult(PageResult result);
+    // Drops the operator's change without writing (UPDATE off), for a page
+    // whose UPDATE finds nothing to send.
+    void clearModified();
 
 private:
     void applyFinished(ApplyOutcome outcome) override;

@@ -40,12 +40,38 @@ SetupPageWidget::~SetupPageWidget()
 
 void SetupPageWidget::fill()
 {
-    m_logic->fill();
+    const bool hasData = m_logic->fill();
+    showControlsHiddenForNoData();
     {
         SetupPageLogic::Loading loading(*m_logic);
         showValues();
     }
+    if (!hasData)
+        hideControlsWithoutData();
     refresh();
+}
+
+void SetupPageWidget::hideControlsWithoutData()
+{
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        // A child not shown yet is hidden only implicitly (its page is not on
+        // screen); one the page hid itself keeps its explicit flag.
+        const bool hiddenByThePage = child->isHidden() && child->testAttribute(Qt::WA_WState_ExplicitShowHide);
+        if (child == m_groupBox || child == m_result || child == m_update || hiddenByThePage)
+            continue;
+        child->hide();
+        m_hiddenForNoData.emplace_back(child);
+    }
+}
+
+void SetupPageWidget::showControlsHiddenForNoData()
+{
+    // Only what this page hid comes back: controls the page hides itself stay hidden.
+    for (const QPointer<QWidget>& child : m_hiddenForNoData) {
+        if (child)
+            child->show();
+    }
+    m_hiddenForNoData.clear();
 }
 
 void SetupPageWidget::sessionEnded()

@@ -10,8 +10,11 @@
 #include <QString>
 #include <QWidget>
 
+#include <QPointer>
+
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class QGroupBox;
 class QLabel;
@@ -46,7 +49,9 @@ public:
     SetupPageLogic& logic() { return *m_logic; }
 
     // The fill operation: the logic reads the menu information, then the page
-    // shows it (as the page's own changes); modified cleared, UPDATE off.
+    // shows it (as the page's own changes); modified cleared, UPDATE off. A
+    // page whose data did not arrive shows only its frame and the result line
+    // saying so, never values it does not have.
     void fill();
     // The session ended: the page stops what it runs and turns UPDATE off.
     void sessionEnded();
@@ -83,6 +88,8 @@ protected:
 private:
     void onUpdateClicked();
     void refresh();
+    void hideControlsWithoutData();
+    void showControlsHiddenForNoData();
 
     const SetupPageInfo& m_info;
     SetupPageEnv m_env;
@@ -90,6 +97,8 @@ private:
     QGroupBox* m_groupBox = nullptr;
     QPushButton* m_update = nullptr;
     QLabel* m_result = nullptr;
+    // The page's controls hidden while it has no data (shown again by the next fill).
+    std::vector<QPointer<QWidget>> m_hiddenForNoData;
 };
 
 // Makes a page of class `Page` (constructor: info, env, parent).

@@ -344,16 +344,22 @@ int CWork::readMenuInformation()
     std::lock_guard lock(m_linkMutex);
     if (!m_haveSession)
         return 0;
+    std::vector<std::uint8_t> copy;
     for (const MenuSection& info : kMenuSections) {
         std::span<std::uint8_t> section = m_menu.section(info.number);
+        copy.assign(section.size(), 0);
         std::uint32_t length = 0;
-        const int result = m_link->readMenuInfo(info.number, section, length);
+        const int result = m_link->readMenuInfo(info.number, copy, length);
         const bool complete = result != 0 && length == info.size;
+        // Only a whole copy replaces what is held: a short one read over an
+        // earlier whole copy would leave a section of two versions to write back.
         // A section that once arrived whole stays usable; its bytes are the recorder's.
-        if (complete)
+        if (complete) {
+            std::copy(copy.begin(), copy.end(), section.begin());
             m_menu.setLoaded(info.number, true);
-        else
+        } else {
             trace("<<< READ MENU INFO " + std::to_string(info.number) + " INCOMPLETE\r\n");
+        }
         whole += complete ? 1 : 0;
     }
     return whole;

@@ -158,12 +158,14 @@ void SetupSessionControl::closeSession(bool restartWatch)
 void SetupSessionControl::destroyWorker()
 {
     stopProgress();
+    // The pages hear first: the date/time page's clock thread talks to the
+    // worker and has to end before the worker goes.
+    m_ui.sessionEnded();
     // The worker's destructor disconnects and destroys its link session.
     m_worker.reset();
     m_workerWindow.reset();
     m_menuRead = false;
     m_applies.sessionEnded();
-    m_ui.sessionEnded();
 }
 
 void SetupSessionControl::stopProgress()

@@ -41,7 +41,8 @@ public:
     // Tab 0 everywhere, the first tree item selected, the message panel
     // hidden, the tree and the Configuration tabs shown.
     virtual void showPages() = 0;
-    // The session ended: pages stop what runs and turn UPDATE off; they stay on screen.
+    // The session is ending, its worker still there: pages stop what runs (the
+    // date/time page's clock talks to the worker) and turn UPDATE off; they stay on screen.
     virtual void sessionEnded() = 0;
     // Asks the host to close the tool (WM_CLOSE_HOST to the parent).
     virtual void requestHostClose() = 0;

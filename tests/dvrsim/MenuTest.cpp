@@ -90,6 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
         MenuCase{"AbsentCameraCarried", kChannelSetup, setByte(kEntry8 + 88, 0), true},
         MenuCase{"AlarmDurationLow", kChannelSetup, setByte(107, 4), false},
         MenuCase{"AlarmDurationLowest", kChannelSetup, setByte(107, 5), true},
+        MenuCase{"AlarmDurationHighest", kChannelSetup, setByte(kEntry7 + 107, 99), true},
+        MenuCase{"AlarmDurationAbove", kChannelSetup, setByte(kEntry7 + 107, 100), false},
+        MenuCase{"DwellLowest", kChannelSetup, setByte(kEntry7 + 88, 1), true},
         MenuCase{"InputTypeDisable", kChannelSetup, setByte(106, 2), true},
         MenuCase{"InputTypeBad", kChannelSetup, setByte(106, 3), false},
         MenuCase{"LiveFlagBad", kChannelSetup, setByte(30, 2), false},
@@ -102,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
         MenuCase{"RateNtscOnPal", kRecordConfig, setByte(3, 30), false},
         MenuCase{"RateOfAbsentGroup", kRecordConfig, setByte(3 * kRecordGroupSize + 3, 30), true},
         MenuCase{"ScheduleAll", kSchedule, setByte(1 + 24 * 6 + 23, 7), true},
-        MenuCase{"ScheduleBad", kSchedule, setByte(1, 8), false},
+        MenuCase{"ScheduleCode8", kSchedule, setByte(1, 8), true},
+        MenuCase{"ScheduleCode255OfTheLastCamera", kSchedule, setByte(7 * kScheduleEntrySize + 168, 255), true},
         MenuCase{"HolidayLeapDay", kHoliday, [](auto& b) { setU16(1, 2008)(b); b[3] = 2; b[4] = 29; }, true},
         MenuCase{"HolidayNoLeapDay", kHoliday, [](auto& b) { setU16(1, 2009)(b); b[3] = 2; b[4] = 29; }, false},
         MenuCase{"HolidayMonth13", kHoliday, setByte(3, 13), false},
@@ -126,6 +130,68 @@ INSTANTIATE_TEST_SUITE_P(
         MenuCase{"LevelTooHigh", kAudio, setByte(9, 55), false},
         MenuCase{"MuteMaskHigh", kAudio, setU32(21, 0x100), false},
         MenuCase{"WrongSize", kAudio, [](auto& b) { b.push_back(0); }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DvrsimMenuValidation, ARecorderOfSixCamerasChecksItsSixEntries)
+{
+    MenuProfile profile;
+    profile.channels = 6;
+    auto bytes = defaultMenuSections(profile).at(kChannelSetup);
+    bytes[6 * kChannelEntrySize + 107] = 0;  // camera 7: not the recorder's, carried
+    EXPECT_EQ(menuSectionError(kChannelSetup, bytes, profile), "");
+    bytes[5 * kChannelEntrySize + 88] = 0;  // camera 6: its dwell time is checked
+    EXPECT_NE(menuSectionError(kChannelSetup, bytes, profile), "");
+}
+
+// A value the recorder already holds may come back unchanged where a recorder
+// can keep what no write may set (quality, menu time-out); nowhere else.
+struct StoredCase {
+    const char* name;
+    std::uint32_t section;
+    std::function<void(std::vector<std::uint8_t>&)> store;  // what the recorder holds
+    std::function<void(std::vector<std::uint8_t>&)> write;  // what the write changes on top of it
+    bool valid;
+};
+
+void PrintTo(const StoredCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DvrsimMenuStoredValues : public ::testing::TestWithParam<StoredCase> {};
+
+TEST_P(DvrsimMenuStoredValues, AHeldValueMayComeBack)
+{
+    const StoredCase& c = GetParam();
+    MenuProfile profile;
+    profile.channels = 8;
+    auto stored = defaultMenuSections(profile).at(c.section);
+    c.store(stored);
+    auto written = stored;
+    c.write(written);
+    const std::string error = menuSectionError(c.section, written, profile, stored);
+    EXPECT_EQ(error.empty(), c.valid) << error;
+}
+
+auto noChange()
+{
+    return [](std::vector<std::uint8_t>&) {};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DvrsimMenuStoredValues,
+    ::testing::Values(
+        StoredCase{"Quality7Kept", kRecordConfig, setByte(2, 7), setByte(3, 15), true},
+        StoredCase{"Quality7ToOtherOutOfRange", kRecordConfig, setByte(2, 7), setByte(2, 6), false},
+        StoredCase{"Quality7ToHigh", kRecordConfig, setByte(2, 7), setByte(2, 3), true},
+        StoredCase{"Quality7OnlyWhereHeld", kRecordConfig, setByte(2, 7), setByte(kRecordGroupSize + 2, 7), false},
+        StoredCase{"Quality0Kept", kRecordConfig, setByte(kRecordGroupSize + 2, 0), noChange(), true},
+        StoredCase{"InRangeHeldCannotLeave", kRecordConfig, noChange(), setByte(2, 1), false},
+        StoredCase{"RateHeldOutOfListRefused", kRecordConfig, setByte(3, 8), noChange(), false},
+        StoredCase{"Timeout120KeptByABuzzerWrite", kSystem, setU16(30, 120), setByte(24, 0), true},
+        StoredCase{"Timeout120To10", kSystem, setU16(30, 120), setU16(30, 10), true},
+        StoredCase{"Timeout120To150", kSystem, setU16(30, 120), setU16(30, 150), false},
+        StoredCase{"HeldSequence0StillRefused", kSystem, setByte(18, 0), noChange(), false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DvrsimMenuLayout, ApplyCodesNameTheirSections)

@@ -548,6 +548,22 @@ TEST_F(CWorkTest, ASectionNotDeliveredWholeIsNeitherShownNorWritten)
     EXPECT_EQ(work->readCamera(camera), 1);
 }
 
+TEST_F(CWorkTest, AShortCopyReadAfterAWholeOneLeavesTheWholeOneHeld)
+{
+    makeWork();
+    loginAndRead(16);
+    const auto whole = script->sections[SECTION_CHANNEL_SETUP];
+    // The recorder's next copy comes short, and with other bytes.
+    script->sections[SECTION_CHANNEL_SETUP].assign(1000, 0xAB);
+    EXPECT_EQ(work->readMenuInformation(), static_cast<int>(kMenuSections.size()) - 1);
+
+    CameraPageData camera;
+    ASSERT_EQ(work->readCamera(camera), 1);
+    ASSERT_EQ(work->writeCamera(camera), 1);
+    ASSERT_EQ(script->writes.size(), 1u);
+    EXPECT_EQ(script->writes[0].data, whole);
+}
+
 TEST_F(CWorkTest, PageOperationsNeedTheLoggedInState)
 {
     makeWork();

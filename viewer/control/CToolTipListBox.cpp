@@ -45,8 +45,30 @@ CToolTipListBox::~CToolTipListBox()
 
 void CToolTipListBox::appendItem(const QString& text)
 {
+    if (m_passing) {
+        insertItem(row(m_passing), text);
+        return;
+    }
     addItem(text);
     setCurrentRow(count() - 1);
+}
+
+void CToolTipListBox::setPassingItem(const QString& text)
+{
+    if (text.isNull()) {
+        delete m_passing;
+        m_passing = nullptr;
+        setCurrentRow(count() - 1);
+        return;
+    }
+    if (!m_passing) {
+        m_passing = new QListWidgetItem(this);
+        QFont italic = font();
+        italic.setItalic(true);
+        m_passing->setFont(italic);
+    }
+    m_passing->setText(text);
+    setCurrentItem(m_passing);
 }
 
 bool CToolTipListBox::tipVisible() const

@@ -21,6 +21,10 @@ public:
 
     // Appends `text` and selects it, so the newest item stays in sight.
     void appendItem(const QString& text);
+    // Shows `text` as the passing last line (replacing the one shown), or
+    // removes it (null string); the items appended meanwhile go before it.
+    void setPassingItem(const QString& text);
+    bool hasPassingItem() const { return m_passing != nullptr; }
 
     // The tip as shown now (tests).
     bool tipVisible() const;
@@ -39,6 +43,7 @@ private:
     void hideTip();
 
     QLabel* m_tip;  // top-level, owned here
+    QListWidgetItem* m_passing = nullptr;  // the passing line, last while shown
     QTimer m_timer;
     QPoint m_lastPos{-1, -1};  // viewport coordinates of the last move; (-1, -1) after leaving
 };

@@ -9,6 +9,7 @@
 #include "viewer/control/CToolTipListBox.h"
 #include "viewer/control/DLG_Waiting.h"
 #include "viewer/control/MediaHostRelay.h"
+#include "viewer/control/VideoArea.h"
 #include "viewer/control/VersionText.h"
 #include "viewer/look/SkinLook.h"
 #include "viewer/media/AudioCodecContexts.h"
@@ -72,10 +73,14 @@ ZAZClientView::ZAZClientView(QWidget* parent)
                 QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(static_cast<platform::Window*>(m_window.get()))));
     m_statusObserver = m_statusLine.addObserver(
         [this](std::size_t, const std::string& text) { onStatusAppended(text); });
+    m_passingObserver = m_statusLine.addPassingObserver(
+        [this](const std::optional<std::string>& text) { onPassingLine(text); });
 }
 
 ZAZClientView::~ZAZClientView()
 {
+    // A clip being recorded is finished and the video leaves full screen first.
+    m_videoArea.reset();
     if (m_session)
         m_session->shutdown();  // stop packet and disconnect while logged in; panels closed
     if (m_media)
@@ -85,6 +90,7 @@ ZAZClientView::~ZAZClientView()
     destroyPlaybackPanel();
     destroyKeyPanel();
     m_statusLine.removeObserver(m_statusObserver);
+    m_statusLine.removeObserver(m_passingObserver);
 
     // Release order: drawing objects, buttons, display window, link session,
     // buffers and timers, then the media pipeline, the skin pack, the audio
@@ -123,6 +129,21 @@ void ZAZClientView::initialUpdate()
     layoutWidgets();
     drawBackground();
     enterDisconnectedButtons();
+    createVideoArea();
+}
+
+void ZAZClientView::createVideoArea()
+{
+    // "REC" goes in the title strip: between the picture's centre and the
+    // version text, level with the version text.
+    const platform::Rect video = layoutRect(layout::kVideo);
+    const platform::Rect version = layoutRect(layout::kVersion);
+    const QPoint indicator(((video.left + video.right) / 2 + version.left) / 2, (version.top + version.bottom) / 2);
+    m_videoArea = std::make_unique<VideoArea>(
+        VideoArea::Links{*this, m_displaySurface.data(), indicator, *m_window, *m_session, *m_media,
+                         [this] { return QString::fromStdU16String(fieldText(ViewField::Address)).toStdString(); },
+                         [this](std::string_view key) { return caption("MENU", key); }},
+        CaptureSettingsFile(m_settings.path().parent_path() / CaptureSettingsFile::kFileName));
 }
 
 void ZAZClientView::createMedia()
@@ -236,7 +257,14 @@ void ZAZClientView::createButtons()
 void ZAZClientView::createDisplay()
 {
     const platform::Rect area = layoutRect(layout::kVideo);
+    const QList<QWidget*> before = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     m_display->open(m_window.get(), area, BLDAPI_GetCompanyProductID(), kOsdMode);
+    // The display library's widget is the child it added (the video's menu,
+    // double click and full screen work on it).
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!before.contains(child))
+            m_displaySurface = child;
+    }
 }
 
 void ZAZClientView::drawBackground()
@@ -658,6 +686,8 @@ platform::LResult ZAZClientView::onMessage(const platform::Message& message)
         if (const auto result = m_session->handleMessage(message))
             return *result;
     }
+    if (message.id == msg::WM_TIMER && m_videoArea && m_videoArea->timer(static_cast<std::uint32_t>(message.wParam)))
+        return 0;
     handleButtonDrawing(message, m_buttons, m_back.bitmap(),
                         [this](const platform::Rect& rect) { onButtonDrawn(rect); });
     return 0;
@@ -711,8 +741,24 @@ void ZAZClientView::mouseMoveEvent(QMouseEvent* event)
 
 void ZAZClientView::keyPressEvent(QKeyEvent* event)
 {
-    if (!routeKey(event))
-        QWidget::keyPressEvent(event);
+    // The hidden key mode first, then the video's keys.
+    if (routeKey(event) || (m_videoArea && m_videoArea->keyEvent(event, true)))
+        return;
+    QWidget::keyPressEvent(event);
+}
+
+void ZAZClientView::keyReleaseEvent(QKeyEvent* event)
+{
+    if (m_videoArea && m_videoArea->keyEvent(event, false))
+        return;
+    QWidget::keyReleaseEvent(event);
+}
+
+void ZAZClientView::focusOutEvent(QFocusEvent* event)
+{
+    if (m_videoArea)
+        m_videoArea->focusLost();
+    QWidget::focusOutEvent(event);
 }
 
 bool ZAZClientView::eventFilter(QObject* watched, QEvent* event)
@@ -760,11 +806,22 @@ void ZAZClientView::discardWorkerChanges()
 void ZAZClientView::onStatusAppended(const std::string& text)
 {
     const QString line = fromMultibyte(text);
+    toStatusList([line](CToolTipListBox& list) { list.appendItem(line); });
+}
+
+void ZAZClientView::onPassingLine(const std::optional<std::string>& text)
+{
+    const QString line = text ? fromMultibyte(*text) : QString();
+    toStatusList([line](CToolTipListBox& list) { list.setPassingItem(line); });
+}
+
+void ZAZClientView::toStatusList(std::function<void(CToolTipListBox&)> change)
+{
     QMetaObject::invokeMethod(
         this,
-        [this, line] {
+        [this, change = std::move(change)] {
             if (m_statusList)
-                m_statusList->appendItem(line);
+                change(*m_statusList);
         },
         onGuiThread() ? Qt::DirectConnection : Qt::QueuedConnection);
 }

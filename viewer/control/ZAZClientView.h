@@ -19,7 +19,6 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -48,6 +47,7 @@ class EventManager;
 class ViewEventFolder;
 class NsmgLinkLibrary;
 class NsmgViewerLink;
+class VideoArea;
 class ViewerSession;
 class WatchdogTicker;
 
@@ -88,6 +88,8 @@ public:
     // The view's message window (the HWND a host may post UM_BUTTON_CLICK to).
     platform::Window& messageWindow();
     ViewerSession* session() { return m_session.get(); }
+    // Snapshot, clip, full screen and keyboard of the video; null before initialUpdate().
+    VideoArea* videoArea() { return m_videoArea.get(); }
     MediaPipeline* media() { return m_media.get(); }
     StatusLine& statusLine() { return m_statusLine; }
     CToolTipListBox* statusList() { return m_statusList; }
@@ -174,6 +176,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -184,6 +188,7 @@ private:
     void layoutWidgets();
     void createButtons();
     void createDisplay();
+    void createVideoArea();
     void drawBackground();
     void enterDisconnectedButtons();
     void onButtonDrawn(const platform::Rect& rect);
@@ -194,6 +199,9 @@ private:
     void applyFromAnyThread(std::function<void()> change);
     QLineEdit* makeEdit(std::uint32_t rectId, int maxLength, const QString& name);
     void onStatusAppended(const std::string& text);
+    void onPassingLine(const std::optional<std::string>& text);
+    // Runs `change` on the status list on the GUI thread (queued from another thread).
+    void toStatusList(std::function<void(CToolTipListBox&)> change);
 
     std::unique_ptr<platform::QtWindow> m_window;
     platform::Window* m_closeTarget = nullptr;
@@ -215,6 +223,7 @@ private:
     // Session and media.
     StatusLine m_statusLine;
     int m_statusObserver = 0;
+    int m_passingObserver = 0;
     std::unique_ptr<AudioCodecContexts> m_audioCodecs;
     std::unique_ptr<MediaHostRelay> m_mediaHost;
     std::unique_ptr<MediaPipeline> m_media;
@@ -226,6 +235,8 @@ private:
     std::unique_ptr<NeighbourTable> m_neighbours;
     std::unique_ptr<ViewerSession> m_session;
     std::atomic<std::uint64_t> m_workerEpoch{0};  // bumped by discardWorkerChanges()
+    QPointer<QWidget> m_displaySurface;  // the display library's widget
+    std::unique_ptr<VideoArea> m_videoArea;
 
     QPointer<MainKeyPanel> m_keyPanel;      // cleared when the panel's window goes
     QPointer<SetupPlay> m_playbackPanel;

@@ -23,7 +23,8 @@ constexpr std::uint32_t kDeinterlaceWidth = 640;
 DisplayStage::DisplayStage(DecodedFrameQueue& queue, MediaRing& video, VideoDisplay& display, MediaHost& host,
                            MediaClock& clock, DisplayStageLinks links)
     : m_queue(queue), m_video(video), m_display(display), m_host(host), m_clock(clock), m_links(std::move(links)),
-      m_deinterlacer(DecodedFrameQueue::kMaxWidth), m_copy(DecodedFrameQueue::kPictureBytes, 0)
+      m_deinterlacer(DecodedFrameQueue::kMaxWidth), m_copy(DecodedFrameQueue::kPictureBytes, 0),
+      m_shownPixels(DecodedFrameQueue::kPictureBytes, 0)
 {
 }
 
@@ -46,6 +47,7 @@ DisplayStage::Outcome DisplayStage::step(std::stop_token stop)
         outcome = Outcome::Skipped;
     } else if (m_host.displayEnabled()) {
         draw(picture);
+        keepShown(picture);
         outcome = Outcome::Shown;
     }
 
@@ -104,6 +106,35 @@ void DisplayStage::draw(const Picture& picture)
         m_links.videoPosition(picture.timestampMs);
     m_display.displayVideoData(picture.width, picture.height, m_copy.data());
     ++m_shown;
+}
+
+void DisplayStage::keepShown(const Picture& picture)
+{
+    // The drawn buffer becomes the shown one and the old shown buffer the next
+    // display copy: a swap of pointers, no copy per frame.
+    std::lock_guard lock(m_shownMutex);
+    m_copy.swap(m_shownPixels);
+    m_shownPicture = picture;
+}
+
+std::optional<ShownPicture> DisplayStage::shownPicture() const
+{
+    std::lock_guard lock(m_shownMutex);
+    if (!m_shownPicture)
+        return std::nullopt;
+    ShownPicture shown;
+    shown.width = m_shownPicture->width;
+    shown.height = m_shownPicture->height;
+    shown.status = m_shownPicture->status;
+    const std::size_t bytes = std::size_t{shown.width} * shown.height * 3;
+    shown.pixels.assign(m_shownPixels.begin(), m_shownPixels.begin() + static_cast<std::ptrdiff_t>(bytes));
+    return shown;
+}
+
+void DisplayStage::forgetShownPicture()
+{
+    std::lock_guard lock(m_shownMutex);
+    m_shownPicture.reset();
 }
 
 } // namespace viewer

@@ -5,11 +5,14 @@
 #include "viewer/media/FramePacer.h"
 #include "viewer/media/MediaClock.h"
 #include "viewer/media/MediaRing.h"
+#include "viewer/media/ShownPicture.h"
 #include "viewer/media/VideoDisplay.h"
 #include "viewer/session/MediaHost.h"
 
 #include <atomic>
 #include <functional>
+#include <mutex>
+#include <optional>
 #include <stop_token>
 #include <vector>
 
@@ -43,6 +46,11 @@ public:
 
     std::uint64_t framesShown() const { return m_shown.load(); }
     void resetCounters() { m_shown = 0; }
+    // A copy of the picture drawn last; nullopt before the first one or after
+    // forgetShownPicture() (any thread).
+    std::optional<ShownPicture> shownPicture() const;
+    // The display was cleared: there is no picture to copy until the next one is drawn.
+    void forgetShownPicture();
     const FramePacer& pacer() const { return m_pacer; }
 
 private:
@@ -57,6 +65,7 @@ private:
     bool copyOldest(Picture& picture);
     void applyStatus(const FrameStatusBlock& status, std::stop_token stop);
     void draw(const Picture& picture);
+    void keepShown(const Picture& picture);
 
     DecodedFrameQueue& m_queue;
     MediaRing& m_video;
@@ -67,6 +76,9 @@ private:
     FramePacer m_pacer;                   // display worker only
     Deinterlacer m_deinterlacer;          // display worker only
     std::vector<std::uint8_t> m_copy;     // display worker only; kPictureBytes, swapped with slots
+    mutable std::mutex m_shownMutex;
+    std::vector<std::uint8_t> m_shownPixels;  // guarded by m_shownMutex; swapped with m_copy after a draw
+    std::optional<Picture> m_shownPicture;    // guarded by m_shownMutex; nullopt: nothing drawn
     std::atomic<bool> m_resetPacing{false};
     std::atomic<std::uint64_t> m_shown{0};
 };

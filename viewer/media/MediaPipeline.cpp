@@ -91,6 +91,8 @@ bool MediaPipeline::workersRunning() const
 
 void MediaPipeline::videoFrameIn(std::span<const std::uint8_t> frame, const StreamInfo& info)
 {
+    if (m_tap)
+        m_tap->videoFrameReceived(frame, info);
     if (m_intake.frameIn(frame, info) == VideoIntake::Result::Queued)
         m_decodeWorker.signalWork();
 }
@@ -107,10 +109,13 @@ void MediaPipeline::emptyQueues()
 void MediaPipeline::clearDisplay()
 {
     m_videoDisplay->clear();
+    m_display.forgetShownPicture();
 }
 
 void MediaPipeline::resetAfterDisconnect()
 {
+    if (m_tap)
+        m_tap->streamEnded();
     m_intake.closeLatch();
     m_intake.resetCounters();
     m_display.resetCounters();
@@ -125,6 +130,8 @@ void MediaPipeline::setCameraTitle(std::uint32_t channel, std::span<const std::u
 
 void MediaPipeline::audioIn(std::span<const std::uint8_t> bytes, std::uint32_t timestampMs)
 {
+    if (m_tap)
+        m_tap->audioReceived(bytes, timestampMs);
     if (m_soundPlayer)
         m_soundPlayer->audioIn(bytes, timestampMs);
 }

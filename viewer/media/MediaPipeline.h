@@ -9,6 +9,7 @@
 #include "viewer/media/Microphone.h"
 #include "viewer/media/SoundDevice.h"
 #include "viewer/media/SoundPlayer.h"
+#include "viewer/media/StreamTap.h"
 #include "viewer/media/VideoDecoder.h"
 #include "viewer/media/VideoDisplay.h"
 #include "viewer/media/VideoIntake.h"
@@ -17,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stop_token>
 
 namespace viewer {
@@ -71,6 +73,13 @@ public:
     // One microphone record to the host, as the microphone worker does.
     bool sendMicrophoneOnce();
 
+    // Who else sees the received media (the clip recorder); null for nobody.
+    // Window thread only; the tap must outlive its installation.
+    void setStreamTap(StreamTap* tap) { m_tap = tap; }
+    // A copy of the picture drawn last with its frame's status; nullopt when
+    // nothing was drawn since the display was last cleared.
+    std::optional<ShownPicture> shownPicture() const { return m_display.shownPicture(); }
+
     bool workersRunning() const;
     std::uint64_t bytesReceived() const { return m_intake.bytesReceived(); }
     std::uint64_t framesReceived() const { return m_intake.framesReceived(); }
@@ -97,6 +106,7 @@ private:
     std::unique_ptr<SoundPlayer> m_soundPlayer;
     std::function<std::unique_ptr<Microphone>()> m_microphoneFactory;
     std::unique_ptr<Microphone> m_microphone;  // window thread only; opened at the first accepted talk
+    StreamTap* m_tap = nullptr;                // window thread only
 
     MediaRing m_videoRing;
     MediaRing m_microphoneRing;
@@ -108,10 +118,10 @@ private:
     std::vector<std::uint8_t> m_microphoneRecord;  // microphone worker only
     std::vector<std::uint8_t> m_audioOutRecord;    // audio-out worker only
 
-    platform::Worker m_decodeWorker{"Decompress Close Event", "Decompress Work Event"};
-    platform::Worker m_displayWorker{"Display Close Event", "Display Work Event"};
-    platform::Worker m_audioOutWorker{"AudioOut Close Event", "AudioOut Work Event"};
-    platform::Worker m_microphoneWorker{"AudioIn Close Event", "AudioIn Work Event"};
+    platform::Worker m_decodeWorker{"Decompress Close Event", "Decompress Work Event", "decode"};
+    platform::Worker m_displayWorker{"Display Close Event", "Display Work Event", "display"};
+    platform::Worker m_audioOutWorker{"AudioOut Close Event", "AudioOut Work Event", "audio-out"};
+    platform::Worker m_microphoneWorker{"AudioIn Close Event", "AudioIn Work Event", "mic"};
 };
 
 } // namespace viewer

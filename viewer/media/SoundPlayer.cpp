@@ -1,5 +1,7 @@
 #include "viewer/media/SoundPlayer.h"
 
+#include "platform/ThreadName.h"
+
 #include <algorithm>
 
 namespace viewer {
@@ -202,6 +204,7 @@ void SoundPlayer::postNotification(unsigned segment)
 
 void SoundPlayer::run()
 {
+    platform::setCurrentThreadName("sound");
     for (;;) {
         unsigned segment = 0;
         {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -23,17 +24,8 @@ std::optional<std::span<const std::uint8_t>> chunkRecords(std::uint32_t count, s
     return data.first(static_cast<std::size_t>(count) * EventManager::kRecordSize);
 }
 
-// A run of consecutive records of one display day while the index is built.
-struct DayRun {
-    int day = 0;  // 0: no run yet
-    DayIndexEntry entry;
-};
-
-void storeRun(MonthIndex& index, const DayRun& run)
-{
-    if (DayIndexEntry* entry = index.day(run.day))
-        *entry = run.entry;
-}
+// The sorted file's offsets are u32: records beyond what they can address are left out.
+constexpr std::uint64_t kLongestSortedFile = 0xFFFFFFFFu - 0xFFFFFFFFu % EventManager::kRecordSize;
 
 } // namespace
 
@@ -156,19 +148,9 @@ bool EventManager::readIndexFile(int year, int month)
     return true;
 }
 
-bool EventManager::buildIndex(int year, int month)
+void EventManager::forEachDayRecord(BinaryFile& events, int year, int month,
+                                    const std::function<void(int, std::span<const std::uint8_t>)>& visit) const
 {
-    BinaryFile events(monthFilePath(year, month, MonthFile::Event), BinaryFile::Mode::Read);
-    if (!events.isOpen())
-        return false;
-    BinaryFile sorted(monthFilePath(year, month, MonthFile::Sorted), BinaryFile::Mode::CreateWrite);
-    if (!sorted.isOpen())
-        return false;
-
-    MonthIndex index;
-    DayRun run;
-    std::uint32_t runningLength = 0;
-    bool written = true;
     PageBuffer block{};
     std::size_t got = 0;
     do {
@@ -177,19 +159,61 @@ bool EventManager::buildIndex(int year, int month)
             const std::span<const std::uint8_t> record(block.data() + at, kRecordSize);
             const CalendarTime shown = m_time.toDisplayTime(calendarTimeOf(*vordel::DvrTime::decode(record))).time;
             // Records of other months, and damaged dates that name no day, belong to no day.
-            if (!shown.valid() || shown.year != year || shown.month != month)
-                continue;
-            if (run.day != shown.day) {
-                storeRun(index, run);
-                run = DayRun{shown.day, DayIndexEntry{0, runningLength, 0}};
-            }
-            run.entry.count += 1;
-            run.entry.length += kRecordSize;
-            runningLength += kRecordSize;
-            written = sorted.write(record) && written;
+            if (shown.valid() && shown.year == year && shown.month == month)
+                visit(shown.day, record);
         }
     } while (got == block.size());
-    storeRun(index, run);
+}
+
+bool EventManager::buildIndex(int year, int month)
+{
+    BinaryFile events(monthFilePath(year, month, MonthFile::Event), BinaryFile::Mode::Read);
+    if (!events.isOpen())
+        return false;
+
+    // First pass: the size of every display day. A day may come back after
+    // another (daylight saving ending at midnight, a recorder that does not
+    // sort), so the days are laid out in day order rather than as they come.
+    MonthIndex index;
+    std::uint64_t listed = 0;
+    forEachDayRecord(events, year, month, [&](int day, std::span<const std::uint8_t>) {
+        DayIndexEntry* entry = index.day(day);
+        if (entry == nullptr || listed + kRecordSize > kLongestSortedFile)
+            return;
+        entry->count += 1;
+        entry->length += kRecordSize;
+        listed += kRecordSize;
+    });
+    std::uint32_t offset = 0;
+    for (DayIndexEntry& entry : index.days) {
+        if (entry.count == 0)
+            continue;  // a day without records keeps three zeros
+        entry.offset = offset;
+        offset += entry.length;
+    }
+
+    // Second pass: each record to its day's next place, in list order within the day.
+    BinaryFile sorted(monthFilePath(year, month, MonthFile::Sorted), BinaryFile::Mode::CreateWrite);
+    if (!sorted.isOpen() || !events.seek(0))
+        return false;
+    std::array<std::uint64_t, MonthIndex::kDays> next{};
+    for (int day = 1; day <= MonthIndex::kDays; ++day)
+        next[static_cast<std::size_t>(day - 1)] = index.day(day)->offset;
+    std::uint64_t position = 0;
+    bool written = true;
+    forEachDayRecord(events, year, month, [&](int day, std::span<const std::uint8_t> record) {
+        const DayIndexEntry* entry = index.day(day);
+        if (entry == nullptr)
+            return;
+        std::uint64_t& place = next[static_cast<std::size_t>(day - 1)];
+        if (place >= static_cast<std::uint64_t>(entry->offset) + entry->length)
+            return;
+        if (place != position)
+            written = sorted.seek(place) && written;
+        written = sorted.write(record) && written;
+        place += kRecordSize;
+        position = place;
+    });
 
     if (!sorted.close() || !written)
         return false;

@@ -10,13 +10,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 
 namespace viewer {
 
 // The view's local store of received event lists. A month's list is written
 // as received to "VordelEvent<yyyy>_<mm>.event"; loadIndex sorts it by display
-// day (the recorder's time zone) into ".tmp" and a 372-byte ".idx", and
+// day (the recorder's time zone, days in order, list order within a day) into
+// ".tmp" and a 372-byte ".idx", and
 // readPage reads one day back 100 events at a time. The files are a cache for
 // one search dialog session. Window thread only.
 class EventManager final : public EventListStore {
@@ -63,6 +65,10 @@ public:
 
 private:
     bool buildIndex(int year, int month);
+    // Calls `visit(day, record)` for every whole record of `events` whose
+    // display date lies in the month, in file order.
+    void forEachDayRecord(BinaryFile& events, int year, int month,
+                          const std::function<void(int, std::span<const std::uint8_t>)>& visit) const;
     bool readIndexFile(int year, int month);
     void storeChunk(std::span<const std::uint8_t> records);
     bool finishReceiving();

@@ -20,6 +20,13 @@ namespace {
 // fit, the read fails and nothing is deleted.
 constexpr std::size_t kMaxRows = 401;
 
+// NLMSG_OK, without the macro's comparison of a signed and an unsigned length.
+bool messageFits(const nlmsghdr* message, int remaining)
+{
+    return remaining >= static_cast<int>(sizeof(nlmsghdr)) && message->nlmsg_len >= sizeof(nlmsghdr)
+        && message->nlmsg_len <= static_cast<unsigned>(remaining);
+}
+
 class NetlinkSocket {
 public:
     NetlinkSocket() : m_fd(::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE))
@@ -83,7 +90,7 @@ std::optional<std::vector<Neighbour>> readTable(const NetlinkSocket& socket)
         if (received <= 0)
             return std::nullopt;
         int remaining = static_cast<int>(received);
-        for (auto* message = reinterpret_cast<nlmsghdr*>(buffer.data()); NLMSG_OK(message, remaining);
+        for (auto* message = reinterpret_cast<nlmsghdr*>(buffer.data()); messageFits(message, remaining);
              message = NLMSG_NEXT(message, remaining)) {
             if (message->nlmsg_type == NLMSG_DONE)
                 return rows;

@@ -58,6 +58,36 @@ void StatusLine::removeObserver(int id)
 {
     std::lock_guard lock(m_mutex);
     std::erase_if(m_observers, [id](const auto& entry) { return entry.first == id; });
+    std::erase_if(m_passingObservers, [id](const auto& entry) { return entry.first == id; });
+}
+
+void StatusLine::setPassing(std::optional<std::string> text)
+{
+    std::vector<PassingObserver> observers;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_passing == text)
+            return;
+        m_passing = text;
+        for (const auto& entry : m_passingObservers)
+            observers.push_back(entry.second);
+    }
+    for (const auto& observer : observers)
+        observer(text);
+}
+
+std::optional<std::string> StatusLine::passing() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_passing;
+}
+
+int StatusLine::addPassingObserver(PassingObserver observer)
+{
+    std::lock_guard lock(m_mutex);
+    const int id = m_nextObserver++;
+    m_passingObservers.emplace_back(id, std::move(observer));
+    return id;
 }
 
 } // namespace viewer

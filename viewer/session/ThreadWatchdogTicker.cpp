@@ -1,20 +1,29 @@
 #include "viewer/session/ThreadWatchdogTicker.h"
 
-#include <chrono>
+#include "platform/ThreadName.h"
+
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 
 namespace viewer {
 
-void ThreadWatchdogTicker::start(Tick tick)
+void ThreadWatchdogTicker::start(Tick tick, NextTick next)
 {
     stop();
-    m_thread = std::jthread([tick = std::move(tick)](std::stop_token stop) {
+    const std::chrono::milliseconds period = std::clamp(m_period, std::chrono::milliseconds(1), kLongestWait);
+    m_thread = std::jthread([tick = std::move(tick), next = std::move(next), period](std::stop_token stop) {
+        platform::setCurrentThreadName("watchdog");
         using Clock = std::chrono::steady_clock;
+        auto wait = [&] {
+            if (!next)
+                return period;
+            return std::chrono::milliseconds(std::clamp<std::int64_t>(next(), 1, kLongestWait.count()));
+        };
         std::mutex mutex;
         std::condition_variable_any wake;
         auto counted = Clock::now();
-        auto deadline = counted + std::chrono::milliseconds(1);
+        auto deadline = counted + wait();
         std::unique_lock lock(mutex);
         while (!stop.stop_requested()) {
             if (wake.wait_until(lock, stop, deadline, [] { return false; }) || stop.stop_requested())
@@ -25,7 +34,7 @@ void ThreadWatchdogTicker::start(Tick tick)
                 counted += elapsed;
                 tick(static_cast<std::uint32_t>(elapsed.count()));
             }
-            deadline = counted + std::chrono::milliseconds(1);
+            deadline = counted + wait();
         }
     });
 }
@@ -36,6 +45,12 @@ void ThreadWatchdogTicker::stop()
         return;
     m_thread.request_stop();
     m_thread.join();
+}
+
+std::uint64_t ThreadWatchdogTicker::nowMs() const
+{
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
 
 } // namespace viewer

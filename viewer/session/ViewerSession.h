@@ -7,6 +7,7 @@
 #include "viewer/session/FrameStatusBlock.h"
 #include "viewer/session/MediaHost.h"
 #include "viewer/session/NeighbourTable.h"
+#include "viewer/session/Reconnector.h"
 #include "viewer/session/StatusLine.h"
 #include "viewer/session/SharedTimeManager.h"
 #include "viewer/session/TimeManager.h"
@@ -81,6 +82,10 @@ inline constexpr std::uint32_t UM_SESSION_STATUS_TEXT = 0x7E01;
 inline constexpr std::uint32_t UM_SESSION_DIAGNOSTIC = 0x7E02;
 // Timer id of the one-second pause between a watchdog disconnect and the reconnect.
 inline constexpr std::uint32_t kReconnectTimerId = 0x7E10;
+// Timer id of the bounded wait, from "CONNECTION SUCCESS", for the recorder's
+// version packet and login reply; when it ends the session gives up.
+inline constexpr std::uint32_t kAnswerTimerId = 0x7E11;
+inline constexpr std::uint32_t kAnswerWaitMs = 15000;
 
 // What the session needs around it. All references must outlive the session.
 struct ViewerSessionParts {
@@ -113,7 +118,8 @@ public:
 
     // View commands (also reachable as UM_BUTTON_CLICK 20000 + n).
     void runCommand(std::uint32_t id);
-    void connectCommand();
+    // True when the link took the attempt (its outcome comes as message 1445).
+    bool connectCommand();
     void disconnectCommand();
     // View window destruction: stop packet and disconnect when logged in, panels closed.
     void shutdown();
@@ -169,10 +175,13 @@ public:
     std::optional<vordel::DvrTime> recordedLast() const { return m_rangeLast; }
     TimeManager timeRules() const { return m_time.snapshot(); }
     Watchdog& watchdog() { return m_watchdog; }
+    // Coming back after a drop: the tries and the countdown to the next one.
+    const Reconnector& reconnector() const { return m_reconnector; }
 
 private:
     // Link messages.
     void onConnectResult(bool connected);
+    void onLinkClosed();
     void onPacket(const platform::Message& message);
     void onBulk(const platform::Message& message);
     void onTalkReady();
@@ -198,6 +207,8 @@ private:
     void onVideoFrame(std::span<const std::uint8_t> data);
     void onCameraTitles(std::span<const std::uint8_t> data);
     void onListData(std::span<const std::uint8_t> data);
+    // Statistics diagnostics: one received frame of `bytes`; a line each new second.
+    void countForStatistics(std::size_t bytes);
     void sendPendingPtz();
 
     // Commands.
@@ -210,6 +221,13 @@ private:
     void ptzModeCommand();
     void onPlayState(std::uint32_t value);
     void onReconnect();
+    // The operator's own connect and disconnect: no further try by the reconnector.
+    void operatorConnect();
+    void operatorDisconnect();
+    // The reconnector's countdown on the status list's passing line.
+    void showCountdown(std::optional<std::uint32_t> secondsLeft);
+    void onAnswerTimeout();
+    void stopAnswerWait();
 
     // Session routines.
     void disconnectRoutine();
@@ -236,6 +254,7 @@ private:
     ViewerSessionParts m_parts;
     SharedTimeManager m_time;
     Watchdog m_watchdog;
+    Reconnector m_reconnector;
 
     std::mutex m_sendMutex;  // one packet (and its bulk bytes) at a time on the link
 
@@ -288,6 +307,7 @@ private:
     std::uint64_t m_statBytes = 0;
     std::uint32_t m_statSecond = 0;
     bool m_reconnectPending = false;
+    bool m_answerPending = false;  // kAnswerTimerId runs
 };
 
 } // namespace viewer

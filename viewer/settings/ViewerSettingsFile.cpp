@@ -34,7 +34,11 @@ ViewerConnectionFields ViewerSettingsFile::load() const
         platform::ProfileDocument::load(m_file).value_or(platform::ProfileDocument{});
     const auto& codePage = platform::CodePage::system();
     auto read = [&](const Key& key, const char* defaultValue) {
-        return document.readString(kSection, key.name, defaultValue, key.limit);
+        std::string value = document.readString(kSection, key.name, defaultValue, key.limit);
+        // A value cut at its limit may end in blanks that the file cannot keep:
+        // drop them now, so that what is loaded reads the same after a save.
+        value.erase(value.find_last_not_of(" \t") + 1);
+        return value;
     };
     ViewerConnectionFields fields;
     fields.address = codePage.toUtf16(read(kUrl, ""));

@@ -330,8 +330,8 @@ TEST_F(DvrsimClient, SilentRecorderIsNoticedByTheLink)
     options.silentAfter = 500ms;
     startSimulator(options);
     ASSERT_EQ(login("admin", "1234", 4), 1u);
-    // The link gives up after 15 s without a frame.
-    ASSERT_TRUE(waitMessage(msg::LINK_CLOSED, 25s));
+    // The link gives up after 30 s without a frame.
+    ASSERT_TRUE(waitMessage(msg::LINK_CLOSED, 40s));
     EXPECT_EQ(m_simulator->stats().protocolErrors, 0u);
 }
 

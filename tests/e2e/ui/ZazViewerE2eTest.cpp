@@ -1,13 +1,11 @@
 // The viewer control loaded from libVordelZAZClient.so by class identifier,
 // as a host does, connected to the in-process recorder simulator with the
 // mouse: login, live video in the display area, and the close button.
-#include "common/Messages.h"
-#include "dvrsim/Simulator.h"
-#include "linkapi/BLDAPI.h"
-#include "platform/embedding/QtEmbeddedControl.h"
-#include "tests/platform/TestUserFolders.h"
+#include "HostedViewer.h"
 
-#include <QListWidget>
+#include "common/Messages.h"
+#include "platform/ThreadName.h"
+
 #include <QCheckBox>
 #include <QDialog>
 #include <QRadioButton>
@@ -15,37 +13,16 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <numeric>
+#include <string>
+#include <vector>
 
-using namespace platform::embedding;
+using namespace viewer::e2e;
 
 namespace {
-
-constexpr const char* kViewerClassId = "{5D3C2B1A-7E4F-4A8B-9C6D-0F1E2D3C4B5A}";
-constexpr int kLoginTimeoutMs = 15000;
-
-struct RecordingSite final : ControlSite {
-    int closeRequests = 0;
-    void closeRequested() override { ++closeRequests; }
-};
-
-QPoint centreOf(std::uint32_t id)
-{
-    platform::Rect rect;
-    BLDAPI_GetResourceRect(id, &rect);
-    return QPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-}
-
-QStringList statusItems(QWidget& host)
-{
-    QStringList items;
-    if (const auto* list = host.findChild<QListWidget*>(QStringLiteral("StatusList205"))) {
-        for (int i = 0; i < list->count(); ++i)
-            items << list->item(i)->text();
-    }
-    return items;
-}
 
 // Share of the sampled pixels of `area` that are clearly not black.
 double litShare(const QImage& image, const QRect& area)
@@ -62,67 +39,13 @@ double litShare(const QImage& image, const QRect& area)
     return samples == 0 ? 0.0 : double(lit) / samples;
 }
 
-// A 4-camera recorder at 15 frames per second on a port the system picks.
-dvrsim::SimulatorOptions fourCameraRecorder()
-{
-    dvrsim::SimulatorOptions options;
-    options.port = 0;
-    options.channels = 4;
-    options.frameRate = 15;
-    return options;
-}
-
-// The viewer control in an 880 x 660 host, its fields set for `simulator`'s
-// administrator account.
-struct HostedViewer {
-    ControlRegistry registry;
-    QWidget host;
-    RecordingSite site;
-    std::unique_ptr<EmbeddedControl> control;
-    QWidget* view = nullptr;
-
-    // Creates the control; failures are recorded in the running test.
-    void open(const dvrsim::Simulator& simulator)
-    {
-        std::string error;
-        QVERIFY2(registry.registerLibrary(VIEWER_CONTROL_LIBRARY, &error), error.c_str());
-        host.resize(880, 660);
-        control = createControl(registry, kViewerClassId, &host, &site, &error);
-        QVERIFY2(control != nullptr, error.c_str());
-        host.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&host));
-        control->setProperty(kDispUrlOrIp, std::u16string(u"127.0.0.1"));
-        control->setProperty(kDispPortNumber, QString::number(simulator.port()).toStdU16String());
-        control->setProperty(kDispUserId, std::u16string(u"admin"));
-        control->setProperty(kDispUserPwd, std::u16string(u"1234"));
-        QCOMPARE(std::get<bool>(control->invoke(kDispSetAddr)), true);
-        view = host.findChild<QWidget*>(QStringLiteral("ZAZClientView"));
-        QVERIFY(view != nullptr);
-    }
-
-    // Presses CONNECT and waits for "LOGIN SUCCESS".
-    void logIn()
-    {
-        QTest::mouseClick(view, Qt::LeftButton, {}, centreOf(20000));
-        QTRY_VERIFY_WITH_TIMEOUT(statusItems(host).contains(QStringLiteral("LOGIN SUCCESS")), kLoginTimeoutMs);
-    }
-
-    void openAndLogIn(const dvrsim::Simulator& simulator)
-    {
-        open(simulator);
-        if (!QTest::currentTestFailed())
-            logIn();
-    }
-};
-
 } // namespace
 
 class ZazViewerE2eTest : public QObject {
     Q_OBJECT
 private slots:
     // Every test gets its own settings folder and event cache.
-    void init() { m_folders = std::make_unique<platform::test::TestUserFolders>(); }
-
+    void init() { m_folders = std::make_unique<PrivateFolders>(); }
     void cleanup() { m_folders.reset(); }
 
     void connectShowsLoginAndLiveVideoThenCloseReachesTheHost()
@@ -153,6 +76,36 @@ private slots:
         QTRY_COMPARE(site.closeRequests, 1);
         control.reset();  // a logged-in view sends the stop packet and disconnects
         QTRY_COMPARE_WITH_TIMEOUT(simulator.connectionCount(), std::size_t{0}, 5000);
+        simulator.stop();
+    }
+
+    // Every thread a live session starts carries its name (top -H, debuggers):
+    // the link, the media workers, the watchdog and the simulator's threads;
+    // none but the main thread keeps the program's own name.
+    void everyThreadOfALiveSessionIsNamed()
+    {
+        dvrsim::Simulator simulator(fourCameraRecorder());
+        QVERIFY2(simulator.start(), simulator.lastError().c_str());
+        if (!dvrsim::Simulator::videoAvailable())
+            QSKIP("this simulator build produces no video");
+        const std::string programName = platform::currentThreadName();
+
+        HostedViewer viewer;
+        viewer.openAndLogIn(simulator);
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY_WITH_TIMEOUT(viewer.view->property("framesShown").toULongLong() >= 5, kLoginTimeoutMs);
+
+        const std::vector<std::string> names = platform::processThreadNames();
+        const std::string listed = std::accumulate(names.begin(), names.end(), std::string(),
+                                                   [](std::string all, const std::string& n) { return all + n + " | "; });
+        for (const char* expected :
+             {"link-io", "decode", "display", "audio-out", "mic", "watchdog", "sim-link", "sim-media"})
+            QVERIFY2(std::find(names.begin(), names.end(), expected) != names.end(),
+                     (std::string(expected) + " missing from " + listed).c_str());
+        QVERIFY2(std::count(names.begin(), names.end(), programName) == 1, listed.c_str());
+
+        viewer.control.reset();
         simulator.stop();
     }
 
@@ -280,7 +233,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<platform::test::TestUserFolders> m_folders;
+    std::unique_ptr<PrivateFolders> m_folders;
 };
 
 QTEST_MAIN(ZazViewerE2eTest)

@@ -2,6 +2,7 @@
 
 #include "common/Messages.h"
 #include "dvrsim/Simulator.h"
+#include "LinkSession.h"
 #include "platform/TestWindow.h"
 #include "viewer/session/NsmgViewerLink.h"
 #include "viewer/session/ViewerSession.h"
@@ -11,6 +12,10 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace viewer::test {
 namespace {
@@ -63,6 +68,39 @@ private:
     std::vector<SentPacket> m_sent;
 };
 
+// The link session itself with every time of the library's defaults divided
+// by `scale`: a test that runs the watchdog `scale` times faster than real
+// time keeps the two in the proportion the viewer really has.
+class ScaledLink : public ViewerLink {
+public:
+    ScaledLink(platform::Window& window, int scale) : m_session(&window, scaled(scale)) {}
+
+    bool connect(const _tagConnectSocketInfo& info) override { return m_session.connect(info); }
+    bool sendInitPacket() override { return m_session.sendInit(); }
+    bool sendPacket(std::uint16_t type, std::span<const std::uint8_t> payload) override
+    {
+        return m_session.sendPacket(type, payload);
+    }
+    bool sendStream(std::uint16_t type, std::span<const std::uint8_t> bytes) override
+    {
+        return m_session.sendBulk(type, bytes);
+    }
+    void disconnect() override { m_session.disconnect(); }
+
+private:
+    static vordel::link::LinkOptions scaled(int scale)
+    {
+        vordel::link::LinkOptions options;
+        options.keepAliveInterval /= scale;
+        options.silenceTimeout /= scale;
+        options.stallTimeout /= scale;
+        options.menuAckTimeout /= scale;
+        return options;
+    }
+
+    vordel::link::LinkSession m_session;
+};
+
 class ViewerSessionE2e : public ::testing::Test {
 protected:
     ViewerSessionE2e()
@@ -89,8 +127,13 @@ protected:
     {
         sim = std::make_unique<dvrsim::Simulator>(options);
         ASSERT_TRUE(sim->start()) << sim->lastError();
-        link = std::make_unique<NsmgViewerLink>(window);
-        ASSERT_TRUE(link->valid());
+        if (linkTimeScale > 1) {
+            link = std::make_unique<ScaledLink>(window, linkTimeScale);
+        } else {
+            auto library = std::make_unique<NsmgViewerLink>(window);
+            ASSERT_TRUE(library->valid());
+            link = std::move(library);
+        }
         recording = std::make_unique<RecordingLink>(*link);
         ui.fields = {{ViewField::Address, u"127.0.0.1"},
                      {ViewField::Port, std::u16string(u"") + toU16(std::to_string(sim->port()))},
@@ -140,7 +183,8 @@ protected:
     ManualTicker ticker;
     FakeNeighbours neighbours;
     NsmgLinkLibrary library;
-    std::unique_ptr<NsmgViewerLink> link;
+    int linkTimeScale = 1;  // above 1: a ScaledLink instead of the library's session
+    std::unique_ptr<ViewerLink> link;
     std::unique_ptr<RecordingLink> recording;
     std::unique_ptr<ViewerSession> session;
 };
@@ -305,6 +349,86 @@ TEST_F(ViewerSessionE2e, SilentRecorderTriggersExactlyOneReconnect)
     ASSERT_TRUE(pumpUntil([&] { return session->state() == SessionState::LoggedIn; }));
     EXPECT_EQ(sim->stats().connectionsAccepted, 2u);
     EXPECT_EQ(statusCount("RECONNECTED"), 1);
+}
+
+TEST_F(ViewerSessionE2e, SilentRecorderMeetsTheWatchdogBeforeTheLinkGivesUp)
+{
+    if (!options.video)
+        GTEST_SKIP() << "needs the simulator's video to tell a live recorder from a silent one";
+    // The link's times and the watchdog run on one clock, kScale times real time.
+    constexpr int kScale = 2;  // a 5 s margin between the two rules in real time
+    linkTimeScale = kScale;
+    options.silentAfter = std::chrono::milliseconds(1500);
+    start();
+    connectAndLogin();
+    ASSERT_TRUE(pumpUntil([&] { return media.frameCount() >= 1; }));
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    const auto giveUp = last + std::chrono::seconds(30);
+    while (statusCount("RECONNECTED") == 0 && session->state() == SessionState::LoggedIn && Clock::now() < giveUp) {
+        window.pumpFor(std::chrono::milliseconds(20));
+        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - last);
+        last += elapsed;
+        ticker.advance(static_cast<std::uint32_t>(elapsed.count() * kScale));
+    }
+    window.pump();
+    // The operator sees the viewer's rule: a reconnect, not a plain "DISCONNECTED".
+    ASSERT_EQ(statusCount("RECONNECTED"), 1) << "last status: " << statusLine.last();
+    EXPECT_TRUE(window.timerActive(kReconnectTimerId));
+    ASSERT_TRUE(window.fireTimer(kReconnectTimerId));
+    ASSERT_TRUE(pumpUntil([&] { return session->state() == SessionState::LoggedIn; })) << statusLine.last();
+    EXPECT_EQ(sim->stats().connectionsAccepted, 2u);
+}
+
+// A listening socket nobody accepts from: the kernel completes the connection,
+// but no recorder ever answers on it.
+class MuteListener {
+public:
+    MuteListener()
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(m_fd, 4) != 0
+            || ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+    }
+    ~MuteListener()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    MuteListener(const MuteListener&) = delete;
+    MuteListener& operator=(const MuteListener&) = delete;
+    std::uint16_t port() const { return m_port; }
+
+private:
+    int m_fd = -1;
+    std::uint16_t m_port = 0;
+};
+
+TEST_F(ViewerSessionE2e, RecorderThatNeverAnswersIsGivenUpOn)
+{
+    MuteListener mute;
+    ASSERT_NE(mute.port(), 0);
+    start();
+    ui.fields[ViewField::Port] = toU16(std::to_string(mute.port()));
+    session->runCommand(button::Connect);
+    ASSERT_TRUE(pumpUntil([&] { return hasStatus("CONNECTION SUCCESS"); })) << statusLine.last();
+    window.pumpFor(std::chrono::milliseconds(200));
+    EXPECT_EQ(statusLine.last(), "CONNECTION SUCCESS");
+
+    ASSERT_TRUE(window.fireTimer(kAnswerTimerId));
+    const auto items = statusLine.items();
+    ASSERT_GE(items.size(), 2u);
+    EXPECT_EQ(items[items.size() - 2], "NO RESPONSE FROM DVR");
+    EXPECT_EQ(items.back(), "DISCONNECTED");
+    EXPECT_EQ(session->state(), SessionState::Disconnected);
+    EXPECT_TRUE(ui.enabled(button::Connect));
 }
 
 TEST_F(ViewerSessionE2e, LiveRecorderKeepsTheSession)

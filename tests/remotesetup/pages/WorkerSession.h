@@ -36,7 +36,7 @@ public:
         work = std::make_unique<CWork>(window, &main, SessionRecord("dvr", 50000, "admin", "1234"),
                                        std::make_unique<FakeSetupLink>(script), config);
         work->connect();
-        postAcceptingRecorder(window);
+        postAcceptingRecorder(window, static_cast<std::uint8_t>(sessionFacts.cameraCount));
         window.pump();
         work->readMenuInformation();
     }
@@ -58,9 +58,11 @@ public:
     {
         return work && work->state() == SetupSessionState::LoggedIn ? work.get() : nullptr;
     }
-    SessionFacts facts() const override { return {16, 2, 0}; }
+    SessionFacts facts() const override { return sessionFacts; }
     ApplyTracker& applyTracker() override { return tracker; }
 
+    // What the login reply tells (its channel count goes to the worker at logIn()).
+    SessionFacts sessionFacts{16, 2, 0};
     platform::TestWindow window;
     platform::TestWindow main;
     std::shared_ptr<FakeSetupLink::Script> script = std::make_shared<FakeSetupLink::Script>();

@@ -371,3 +371,61 @@ TEST(MediaPipelineNoSound, NoSoundDeviceMeansNoPlayerAndNoCrash)
 
 } // namespace
 } // namespace viewer
+
+namespace viewer {
+namespace {
+
+// What a stream tap (the clip recorder) is shown.
+class RecordingTap final : public StreamTap {
+public:
+    void videoFrameReceived(std::span<const std::uint8_t> frame, const StreamInfo& info) override
+    {
+        seen.push_back("video " + std::to_string(frame[FrameStatusBlock::kSize + 4]) + (info.keyFrame ? " key" : ""));
+    }
+    void audioReceived(std::span<const std::uint8_t> bytes, std::uint32_t timestampMs) override
+    {
+        seen.push_back("audio " + std::to_string(bytes.size()) + " @" + std::to_string(timestampMs));
+    }
+    void streamEnded() override { seen.push_back("ended"); }
+    std::vector<std::string> seen;
+};
+
+TEST_F(MediaPipelineTest, TheTapSeesTheStreamAsReceivedAndItsEnd)
+{
+    RecordingTap tap;
+    m_pipeline->setStreamTap(&tap);
+    feed(1);  // before any key frame: dropped by the intake, still received
+    feed(2, true);
+    m_pipeline->audioIn(std::vector<std::uint8_t>(400, 128), 1234);
+    m_pipeline->resetAfterDisconnect();
+    m_pipeline->setStreamTap(nullptr);
+    feed(3, true);
+    EXPECT_EQ(tap.seen, (std::vector<std::string>{"video 1", "video 2 key", "audio 400 @1234", "ended"}));
+}
+
+TEST_F(MediaPipelineTest, ShownPictureIsTheLastOneDrawnUntilTheDisplayIsCleared)
+{
+    EXPECT_FALSE(m_pipeline->shownPicture());
+    feed(7, true, {0, 4, 2});
+    m_pipeline->decodeOnce();
+    m_pipeline->displayOnce();
+    // A hidden frame is not shown: the picture on screen stays the one to copy.
+    m_host.enabled = false;
+    feed(8, false, {0, 9, 0});
+    m_pipeline->decodeOnce();
+    EXPECT_EQ(m_pipeline->displayOnce(), DisplayStage::Outcome::Hidden);
+
+    const auto shown = m_pipeline->shownPicture();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->width, 64u);
+    EXPECT_EQ(shown->height, 48u);
+    EXPECT_EQ(shown->pixels, m_display->frames().back().pixels);
+    EXPECT_EQ(shown->status[9], 4);
+    EXPECT_EQ(FrameStatusBlock::decode(shown->status)->clock.hour, 10);
+
+    m_pipeline->clearDisplay();
+    EXPECT_FALSE(m_pipeline->shownPicture());
+}
+
+} // namespace
+} // namespace viewer

@@ -1,9 +1,11 @@
 #include "viewer/media/SoundPlayer.h"
 
 #include "MediaFakes.h"
+#include "platform/ThreadName.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -169,6 +171,7 @@ TEST(SoundPlayerDevice, DeviceThatCannotOpenLeavesThePlayerSilent)
     EXPECT_FALSE(device.isPlaying());
 }
 
+// The refills run on the player's own thread, named "sound".
 TEST(SoundPlayerDevice, OwnThreadRefillsOnTheDevicesNotification)
 {
     FakeSoundDevice device;
@@ -181,6 +184,8 @@ TEST(SoundPlayerDevice, OwnThreadRefillsOnTheDevicesNotification)
     while (device.written().size() < 3 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::yield();
     EXPECT_EQ(device.written(), (std::vector<unsigned>{0, 1, 2}));
+    const auto names = platform::processThreadNames();
+    EXPECT_NE(std::find(names.begin(), names.end(), "sound"), names.end());
 }
 
 } // namespace

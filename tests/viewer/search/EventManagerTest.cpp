@@ -169,18 +169,65 @@ INSTANTIATE_TEST_SUITE_P(
                        {{2, {2}}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(EventManagerFixture, DayAppearingAgainLaterIsOverwrittenByTheLaterRun)
+// A display day that comes back after another day (daylight saving ending at
+// midnight, a recorder that does not sort) keeps every one of its events.
+struct ReturningDayCase {
+    const char* name;
+    std::vector<CalendarTime> recorderTimes;                            // serial = position
+    std::map<int, std::vector<std::uint32_t>> expectedDays;            // day -> serials
+    std::map<int, DayIndexEntry> expectedEntries;                      // day -> index entry
+
+    friend void PrintTo(const ReturningDayCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class EventManagerReturningDays : public EventManagerFixture,
+                                  public ::testing::WithParamInterface<ReturningDayCase> {};
+
+TEST_P(EventManagerReturningDays, EveryEventOfADayCanBePagedTo)
 {
-    ASSERT_TRUE(receive({eventBytes({kYear, kMonth, 3, 1, 0, 0}, 0), eventBytes({kYear, kMonth, 3, 2, 0, 0}, 1),
-                         eventBytes({kYear, kMonth, 4, 1, 0, 0}, 2), eventBytes({kYear, kMonth, 3, 5, 0, 0}, 3)}));
+    const ReturningDayCase& c = GetParam();
+    std::vector<std::vector<std::uint8_t>> records;
+    for (std::size_t i = 0; i < c.recorderTimes.size(); ++i)
+        records.push_back(eventBytes(c.recorderTimes[i], static_cast<std::uint32_t>(i)));
+    ASSERT_TRUE(receive(records, 2));
 
     MonthIndex index;
     ASSERT_TRUE(manager.loadIndex(kYear, kMonth, index));
-    EXPECT_EQ(*index.day(3), (DayIndexEntry{1, 96, 32}));
-    EXPECT_EQ(*index.day(4), (DayIndexEntry{1, 64, 32}));
-    EXPECT_EQ(daySerials(3), std::vector<std::uint32_t>{3});
-    EXPECT_EQ(daySerials(4), std::vector<std::uint32_t>{2});
+    for (const auto& [day, entry] : c.expectedEntries)
+        EXPECT_EQ(*index.day(day), entry) << "day " << day;
+    std::size_t listed = 0;
+    for (int day = 1; day <= MonthIndex::kDays; ++day) {
+        const auto expected = c.expectedDays.contains(day) ? c.expectedDays.at(day) : std::vector<std::uint32_t>{};
+        EXPECT_EQ(daySerials(day), expected) << "day " << day;
+        listed += expected.size();
+    }
+    EXPECT_EQ(fs::file_size(file(EventManager::MonthFile::Sorted)), listed * EventManager::kRecordSize);
+
+    // The index read back from .idx says the same.
+    EventManager again{folder.path()};
+    MonthIndex reread;
+    ASSERT_TRUE(again.loadIndex(kYear, kMonth, reread));
+    EXPECT_EQ(reread, index);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EventManagerReturningDays,
+    ::testing::Values(
+        ReturningDayCase{"FirstMayComesBackAfterSecondMay",
+                         {{kYear, kMonth, 1, 10, 0, 0}, {kYear, kMonth, 2, 10, 0, 0}, {kYear, kMonth, 1, 11, 0, 0}},
+                         {{1, {0, 2}}, {2, {1}}},
+                         {{1, {2, 0, 64}}, {2, {1, 64, 32}}}},
+        ReturningDayCase{"DaysInterleavedAcrossChunks",
+                         {{kYear, kMonth, 3, 1, 0, 0}, {kYear, kMonth, 3, 2, 0, 0}, {kYear, kMonth, 4, 1, 0, 0},
+                          {kYear, kMonth, 3, 5, 0, 0}, {kYear, kMonth, 4, 2, 0, 0}, {kYear, kMonth, 3, 6, 0, 0}},
+                         {{3, {0, 1, 3, 5}}, {4, {2, 4}}},
+                         {{3, {4, 0, 128}}, {4, {2, 128, 64}}}},
+        ReturningDayCase{"LaterDayFirstAndOtherMonthsBetween",
+                         {{kYear, kMonth, 31, 9, 0, 0}, {kYear, 6, 1, 0, 0, 0}, {kYear, kMonth, 2, 8, 0, 0},
+                          {kYear, kMonth, 31, 7, 0, 0}},
+                         {{2, {2}}, {31, {0, 3}}},
+                         {{2, {1, 0, 32}}, {31, {2, 32, 64}}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- Receiving a list in chunks -----------------------------------------------------
 

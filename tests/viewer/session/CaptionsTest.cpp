@@ -111,5 +111,24 @@ TEST(StatusLine, AppendsSelectsNewestAndNotifies)
     EXPECT_EQ(line.selected(), 2u);
 }
 
+TEST(StatusLine, ThePassingLineIsReplacedAndClearedWithoutEnteringTheItems)
+{
+    StatusLine line;
+    line.append("DISCONNECTED");
+    std::vector<std::string> seen;
+    const int id = line.addPassingObserver([&](const std::optional<std::string>& text) { seen.push_back(text.value_or("-")); });
+    line.setPassing("IN 2");
+    line.setPassing("IN 2");  // unchanged: nobody is told
+    line.setPassing("IN 1");
+    EXPECT_EQ(line.passing(), "IN 1");
+    line.setPassing(std::nullopt);
+    line.append("PLEASE WAIT...");
+    EXPECT_EQ(line.items(), (std::vector<std::string>{"DISCONNECTED", "PLEASE WAIT..."}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"IN 2", "IN 1", "-"}));
+    line.removeObserver(id);
+    line.setPassing("IN 4");
+    EXPECT_EQ(seen.size(), 3u);
+}
+
 } // namespace
 } // namespace viewer::test

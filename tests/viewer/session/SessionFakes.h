@@ -381,10 +381,13 @@ public:
     std::vector<TimeManager> timeRules;
 };
 
-// A ticker the test drives by hand: advance() delivers 1 ms ticks.
+// A ticker the test drives by hand: advance() moves its clock and, while it
+// runs, delivers a tick every `stepMs` milliseconds of that clock (1 ms unless
+// asked; a step left part-way carries over to the next advance()).
 class ManualTicker : public WatchdogTicker {
 public:
-    void start(Tick tick) override
+    using WatchdogTicker::start;
+    void start(Tick tick, NextTick) override
     {
         m_tick = std::move(tick);
         ++starts;
@@ -396,15 +399,24 @@ public:
         m_tick = nullptr;
     }
     bool running() const override { return static_cast<bool>(m_tick); }
-    void advance(std::uint32_t milliseconds)
+    std::uint64_t nowMs() const override { return m_nowMs; }
+    void advance(std::uint32_t milliseconds, std::uint32_t stepMs = 1)
     {
-        for (std::uint32_t i = 0; i < milliseconds && m_tick; ++i)
-            m_tick(1);
+        for (std::uint32_t i = 0; i < milliseconds; ++i) {
+            ++m_nowMs;
+            if (++m_untickedMs < stepMs)
+                continue;
+            if (m_tick)
+                m_tick(m_untickedMs);
+            m_untickedMs = 0;
+        }
     }
     int starts = 0, stops = 0;
 
 private:
     Tick m_tick;
+    std::uint64_t m_nowMs = 1000;  // any origin
+    std::uint32_t m_untickedMs = 0;
 };
 
 class FakeNeighbours : public NeighbourTable {

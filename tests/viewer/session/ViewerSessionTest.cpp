@@ -96,6 +96,58 @@ TEST_F(ViewerSessionConnect, ConnectOutcomes)
     EXPECT_EQ(link.disconnects, 1);
 }
 
+// The bounded wait for the recorder's answer after "CONNECTION SUCCESS".
+struct AnswerWaitCase {
+    const char* name;
+    bool sendVersion;
+    std::optional<std::uint32_t> loginCode;  // login reply after the version, if any
+    bool operatorDisconnects;
+    bool gaveUp;  // "NO RESPONSE FROM DVR" and a disconnect when the wait ends
+};
+
+void PrintTo(const AnswerWaitCase& c, std::ostream* os) { *os << c.name; }
+
+class ViewerSessionAnswerWait : public SessionFixture, public ::testing::WithParamInterface<AnswerWaitCase> {};
+
+TEST_P(ViewerSessionAnswerWait, SilentRecorderIsGivenUpOnAfterTheWait)
+{
+    const AnswerWaitCase& c = GetParam();
+    click(button::Connect);
+    EXPECT_FALSE(window.timerActive(kAnswerTimerId));
+    message(msg::LINK_CONNECT_RESULT, 1);
+    ASSERT_TRUE(window.timerActive(kAnswerTimerId));
+    EXPECT_EQ(window.timerPeriod(kAnswerTimerId), kAnswerWaitMs);
+    if (c.sendVersion)
+        packet(packet::Version, u32Payload(1));
+    if (c.loginCode)
+        packet(packet::Login, loginReply(*c.loginCode));
+    if (c.operatorDisconnects)
+        click(button::Disconnect);
+    const int disconnects = link.disconnects;
+
+    EXPECT_EQ(window.fireTimer(kAnswerTimerId), c.gaveUp);
+    EXPECT_FALSE(window.timerActive(kAnswerTimerId));
+    EXPECT_EQ(hasStatus("NO RESPONSE FROM DVR"), c.gaveUp);
+    if (c.gaveUp) {
+        const auto items = statusLine.items();
+        ASSERT_GE(items.size(), 2u);
+        EXPECT_EQ(items[items.size() - 2], "NO RESPONSE FROM DVR");
+        EXPECT_EQ(items.back(), "DISCONNECTED");
+        EXPECT_EQ(link.disconnects, disconnects + 1);
+        EXPECT_EQ(session->state(), SessionState::Disconnected);
+        EXPECT_TRUE(ui.enabled(button::Connect));
+        EXPECT_FALSE(media.workersRunning);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ViewerSessionAnswerWait, ::testing::Values(
+    AnswerWaitCase{"NoVersion", false, std::nullopt, false, true},
+    AnswerWaitCase{"VersionButNoLoginReply", true, std::nullopt, false, true},
+    AnswerWaitCase{"LoggedIn", true, 1u, false, false},
+    AnswerWaitCase{"LoginRefused", true, 2u, false, false},
+    AnswerWaitCase{"OperatorDisconnected", false, std::nullopt, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ViewerSessionConnect, VersionPacketSendsLoginLayout)
 {
     ui.fields[ViewField::User] = std::u16string(60, u'u');

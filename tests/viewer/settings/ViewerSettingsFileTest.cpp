@@ -79,5 +79,36 @@ TEST_F(ViewerSettingsFileTest, ReadLimitsCutLongValues)
     EXPECT_EQ(fields.address.size(), 99u);
 }
 
+struct CutCase {
+    const char* name;
+    std::string line;          // one entry of the file
+    std::u16string ViewerConnectionFields::*field;
+    std::u16string expected;
+};
+
+void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
+
+class ViewerSettingsFileCut : public ViewerSettingsFileTest, public ::testing::WithParamInterface<CutCase> {};
+
+TEST_P(ViewerSettingsFileCut, WhatIsLoadedReadsTheSameAfterASave)
+{
+    const CutCase& c = GetParam();
+    writeRaw("[Connect Information]\r\n" + c.line + "\r\n");
+    ViewerSettingsFile settings(file);
+    const auto loaded = settings.load();
+    EXPECT_EQ(loaded.*c.field, c.expected);
+    ASSERT_TRUE(settings.save(loaded));
+    EXPECT_EQ(settings.load().*c.field, loaded.*c.field);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ViewerSettingsFileCut, ::testing::Values(
+    CutCase{"PasswordCutAfterABlank", "PASSWORD=123456789012345678 9", &ViewerConnectionFields::password,
+            u"123456789012345678"},
+    CutCase{"AddressCutInsideTabs", "URL=" + std::string(97, 'a') + "\t\t\tb", &ViewerConnectionFields::address,
+            std::u16string(97, u'a')},
+    CutCase{"UserOfBlanksOnlyAfterTheCut", "USER=x" + std::string(60, ' ') + "y", &ViewerConnectionFields::userId,
+            u"x"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace viewer

@@ -26,8 +26,12 @@ QtMicrophone::QtMicrophone(BufferReady ready, QAudioDevice device, QAudioFormat 
 
 QtMicrophone::~QtMicrophone()
 {
-    if (m_source)
-        m_source->stop();
+    if (!m_source)
+        return;
+    // As with the sound device: destroying a source runs the event loop, so
+    // the stopped source is deleted later, from the event loop.
+    m_source->stop();
+    m_source.release()->deleteLater();
 }
 
 bool QtMicrophone::start()

@@ -27,11 +27,18 @@ QtSoundDevice::QtSoundDevice(QAudioDevice device, QAudioFormat format)
 
 QtSoundDevice::~QtSoundDevice()
 {
-    if (m_sink)
-        m_sink->stop();
-    m_sink.reset();
-    if (m_loop)
-        m_loop->close();
+    if (!m_sink) {
+        if (m_loop)
+            m_loop->close();
+        return;
+    }
+    // Destroying a sink runs the event loop, and the device goes inside the
+    // view's destruction: the stopped sink (with the buffer it read) is
+    // deleted later, from the event loop, where nothing is half destroyed.
+    m_sink->stop();
+    m_loop->close();
+    m_loop.release()->setParent(m_sink.get());
+    m_sink.release()->deleteLater();
 }
 
 bool QtSoundDevice::open(Notify notify)

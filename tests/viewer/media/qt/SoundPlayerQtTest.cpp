@@ -6,6 +6,7 @@
 #include "viewer/media/qt/SampleFormat.h"
 
 #include <QMediaDevices>
+#include <QTimer>
 #include <QtTest>
 
 #include <cstring>
@@ -159,6 +160,29 @@ private slots:
             QVERIFY(microphone->start());  // restarted, not reopened
             microphone->stop();
         }
+    }
+
+    // Qt's sound streams run the event loop while they are destroyed. The
+    // devices are released inside the view's destruction, when its window
+    // goes: no event may run there, or it reaches half-destroyed widgets.
+    void releasingTheDevicesRunsNoEvents()
+    {
+        if (QMediaDevices::audioOutputs().isEmpty() || QMediaDevices::audioInputs().isEmpty())
+            QSKIP("needs a sound output and input (scripts/sound-server.sh starts a server with both)");
+        auto device = QtSoundDevice::create();
+        QVERIFY(device && device->open([](unsigned) {}));
+        device->play();
+        auto microphone = QtMicrophone::create([](std::span<const std::uint8_t>) {});
+        QVERIFY(microphone && microphone->start());
+        QTest::qWait(100);
+
+        int delivered = 0;
+        QObject probe;
+        QTimer::singleShot(0, &probe, [&] { ++delivered; });
+        device.reset();
+        microphone.reset();
+        QCOMPARE(delivered, 0);
+        QTRY_COMPARE(delivered, 1);
     }
 };
 

@@ -1,0 +1,116 @@
+#include "remotesetup/pages/CRemoteConfigAlarmDlg.h"
+
+#include "remotesetup/pages/PageControls.h"
+#include "remotesetup/pages/PageText.h"
+#include "remotesetup/pages/StepOnlySpinBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+
+namespace vordel::remotesetup {
+namespace {
+
+using pagecontrols::kControlX;
+using pagecontrols::kLabelX;
+using pagecontrols::kRowHeight;
+constexpr int kFirstRowY = 50;
+constexpr int kRowStep = 60;  // a hidden relay row moves the rows below it up by this much
+constexpr int kLabelWidth = 200;
+constexpr int kControlWidth = 190;
+
+QRect labelRow(int row)
+{
+    return {kLabelX, kFirstRowY + row * kRowStep, kLabelWidth, kRowHeight};
+}
+
+QRect controlRow(int row, int width = kControlWidth)
+{
+    return {kControlX, kFirstRowY + row * kRowStep, width, kRowHeight};
+}
+
+} // namespace
+
+CRemoteConfigAlarmDlg::CRemoteConfigAlarmDlg(const SetupPageInfo& info, const SetupPageEnv& env, QWidget* parent)
+    : SetupPageWidget(info, env, std::make_unique<AlarmPageLogic>(env.session), parent)
+{
+    m_cameraLabel = pagecontrols::label(this, 3121, labelRow(0));
+    m_relayLabel = pagecontrols::label(this, 3122, labelRow(1));
+    m_durationLabel = pagecontrols::label(this, 3123, labelRow(3));
+    m_inputLabel = pagecontrols::label(this, 3124, labelRow(2));
+    m_cameras = pagecontrols::list(this, QStringLiteral("CameraList"), 3125, controlRow(0));
+    m_relay = pagecontrols::checkBox(this, QStringLiteral("Relay"), 3126, controlRow(1));
+    m_inputTypes = pagecontrols::list(this, QStringLiteral("InputType"), 3129, controlRow(2));
+    m_duration = new StepOnlySpinBox(AlarmPageLogic::kMinDuration, AlarmPageLogic::kMaxDuration, this);
+    m_duration->setObjectName(QStringLiteral("Duration3127"));
+    m_duration->setGeometry(controlRow(3, 90));
+
+    connect(m_cameras, &QComboBox::activated, this, &CRemoteConfigAlarmDlg::onCameraChosen);
+    connect(m_relay, &QCheckBox::clicked, this, &CRemoteConfigAlarmDlg::onRelayClicked);
+    connect(m_inputTypes, &QComboBox::activated, this, &CRemoteConfigAlarmDlg::onInputTypeChosen);
+    connect(m_duration, &QSpinBox::valueChanged, this, &CRemoteConfigAlarmDlg::onDurationChanged);
+}
+
+void CRemoteConfigAlarmDlg::showValues()
+{
+    m_cameraLabel->setText(skinText(AlarmPageLogic::kCaptionChannel));
+    m_relayLabel->setText(skinText(AlarmPageLogic::kCaptionRelay));
+    m_durationLabel->setText(skinText(AlarmPageLogic::kCaptionDuration));
+    m_inputLabel->setText(skinText(AlarmPageLogic::kCaptionInput));
+    m_relay->setText(QString::fromStdU16String(pagetext::onOff(env().skin, true)));
+    pagecontrols::fillCameraList(m_cameras, env().skin, page().cameraCount());
+    m_inputTypes->clear();
+    for (int type = 0; type < AlarmPageLogic::kInputTypes; ++type)
+        m_inputTypes->addItem(skinText(static_cast<std::uint16_t>(AlarmPageLogic::kCaptionFirstInput + type)));
+    placeRows();
+    m_cameras->setCurrentIndex(page().camera());
+    showCamera();
+}
+
+void CRemoteConfigAlarmDlg::placeRows()
+{
+    const bool relay = page().relayRowShown();
+    m_relayLabel->setVisible(relay);
+    m_relay->setVisible(relay);
+    const int inputRow = relay ? 2 : 1;
+    m_inputLabel->setGeometry(labelRow(inputRow));
+    m_inputTypes->setGeometry(controlRow(inputRow));
+    m_durationLabel->setGeometry(labelRow(inputRow + 1));
+    m_duration->setGeometry(controlRow(inputRow + 1, 90));
+}
+
+void CRemoteConfigAlarmDlg::showCamera()
+{
+    m_relay->setChecked(true);
+    m_inputTypes->setCurrentIndex(page().inputType().value_or(-1));
+    m_inputTypes->setEnabled(true);
+    m_duration->setValue(page().duration());
+}
+
+void CRemoteConfigAlarmDlg::onCameraChosen(int camera)
+{
+    SetupPageLogic::Loading loading(page());
+    page().selectCamera(camera);
+    showCamera();
+}
+
+void CRemoteConfigAlarmDlg::onRelayClicked(bool checked)
+{
+    page().relayClicked();
+    m_inputTypes->setEnabled(checked);
+    noteUserChange();
+}
+
+void CRemoteConfigAlarmDlg::onInputTypeChosen(int index)
+{
+    page().setInputType(index);
+    noteUserChange();
+}
+
+void CRemoteConfigAlarmDlg::onDurationChanged(int seconds)
+{
+    page().setDuration(seconds);
+    noteUserChange();
+}
+
+} // namespace vordel::remotesetup

@@ -1,0 +1,119 @@
+#include "remotesetup/pages/CRemoteConfigEventPopDlg.h"
+
+#include "remotesetup/pages/PageControls.h"
+#include "remotesetup/pages/PageText.h"
+#include "remotesetup/pages/StepOnlySpinBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+
+namespace vordel::remotesetup {
+namespace {
+
+using pagecontrols::kControlX;
+using pagecontrols::kLabelX;
+using pagecontrols::kRowHeight;
+constexpr int kFirstRowY = 50;
+constexpr int kRowStep = 60;
+constexpr int kLabelWidth = 200;
+constexpr int kBoxWidth = 150;
+constexpr int kMotionX = kControlX + kBoxWidth + 20;
+
+QRect labelRow(int row)
+{
+    return {kLabelX, kFirstRowY + row * kRowStep, kLabelWidth, kRowHeight};
+}
+
+QRect controlRow(int row, int x = kControlX, int width = kBoxWidth)
+{
+    return {x, kFirstRowY + row * kRowStep, width, kRowHeight};
+}
+
+} // namespace
+
+CRemoteConfigEventPopDlg::CRemoteConfigEventPopDlg(const SetupPageInfo& info, const SetupPageEnv& env,
+                                                   QWidget* parent)
+    : SetupPageWidget(info, env, std::make_unique<EventPopupPageLogic>(env.session), parent)
+{
+    m_cameraLabel = pagecontrols::label(this, 3161, labelRow(0));
+    m_popupLabel = pagecontrols::label(this, 3162, labelRow(1));
+    m_eventLabel = pagecontrols::label(this, 3163, labelRow(2));
+    m_dwellLabel = pagecontrols::label(this, 3164, labelRow(3));
+    m_cameras = pagecontrols::list(this, QStringLiteral("CameraList"), 3165, controlRow(0, kControlX, 190));
+    m_popup = pagecontrols::checkBox(this, QStringLiteral("Popup"), 3166, controlRow(1));
+    m_alarm = pagecontrols::checkBox(this, QStringLiteral("AlarmEvent"), 3167, controlRow(2));
+    m_motion = pagecontrols::checkBox(this, QStringLiteral("MotionEvent"), 3168, controlRow(2, kMotionX));
+    m_dwell = new StepOnlySpinBox(EventPopupPageLogic::kMinDwell, EventPopupPageLogic::kMaxDwell, this);
+    m_dwell->setObjectName(QStringLiteral("Dwell3170"));
+    m_dwell->setGeometry(controlRow(3, kControlX, 90));
+
+    connect(m_cameras, &QComboBox::activated, this, &CRemoteConfigEventPopDlg::onCameraChosen);
+    connect(m_popup, &QCheckBox::clicked, this, &CRemoteConfigEventPopDlg::onPopupClicked);
+    connect(m_alarm, &QCheckBox::clicked, this, &CRemoteConfigEventPopDlg::onAlarmClicked);
+    connect(m_motion, &QCheckBox::clicked, this, &CRemoteConfigEventPopDlg::onMotionClicked);
+    connect(m_dwell, &QSpinBox::valueChanged, this, &CRemoteConfigEventPopDlg::onDwellChanged);
+}
+
+void CRemoteConfigEventPopDlg::showValues()
+{
+    m_cameraLabel->setText(skinText(EventPopupPageLogic::kCaptionChannel));
+    m_popupLabel->setText(skinText(EventPopupPageLogic::kCaptionPopup));
+    m_eventLabel->setText(skinText(EventPopupPageLogic::kCaptionEvent));
+    m_dwellLabel->setText(skinText(EventPopupPageLogic::kCaptionDwell));
+    pagecontrols::fillCameraList(m_cameras, env().skin, page().cameraCount());
+    m_cameras->setCurrentIndex(page().camera());
+    showCamera();
+}
+
+void CRemoteConfigEventPopDlg::showCamera()
+{
+    const SetupSkin& skin = env().skin;
+    m_popup->setChecked(page().popup());
+    m_popup->setText(QString::fromStdU16String(pagetext::onOff(skin, page().popup())));
+    m_alarm->setEnabled(page().eventsEnabled());
+    m_motion->setEnabled(page().eventsEnabled());
+    m_alarm->setChecked(page().alarmEvent());
+    m_alarm->setText(QString::fromStdU16String(
+        EventPopupPageLogic::eventText(skin, EventPopupPageLogic::kCaptionAlarm, page().alarmEvent())));
+    m_motion->setChecked(page().motionEvent());
+    m_motion->setText(QString::fromStdU16String(
+        EventPopupPageLogic::eventText(skin, EventPopupPageLogic::kCaptionMotion, page().motionEvent())));
+    m_dwell->setValue(page().dwell());
+}
+
+void CRemoteConfigEventPopDlg::onCameraChosen(int camera)
+{
+    SetupPageLogic::Loading loading(page());
+    page().selectCamera(camera);
+    showCamera();
+}
+
+void CRemoteConfigEventPopDlg::onPopupClicked(bool checked)
+{
+    page().setPopup(checked);
+    showCamera();
+    noteUserChange();
+}
+
+void CRemoteConfigEventPopDlg::onAlarmClicked(bool checked)
+{
+    page().setAlarmEvent(checked);
+    showCamera();
+    noteUserChange();
+}
+
+void CRemoteConfigEventPopDlg::onMotionClicked(bool checked)
+{
+    page().setMotionEvent(checked);
+    showCamera();
+    noteUserChange();
+}
+
+void CRemoteConfigEventPopDlg::onDwellChanged(int seconds)
+{
+    page().setDwell(seconds);
+    noteUserChange();
+}
+
+} // namespace vordel::remotesetup

@@ -1,0 +1,130 @@
+#include "remotesetup/pages/CRemoteRecordSetupDlg.h"
+
+#include "remotesetup/pages/PageGrid.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+
+namespace vordel::remotesetup {
+namespace {
+
+constexpr int kListWidth = 200;
+constexpr int kOverwriteTop = 60;
+constexpr int kGroupTop = kOverwriteTop + 50;
+constexpr int kQualityTop = kGroupTop + 50;
+constexpr int kRateTop = kQualityTop + 50;
+
+constexpr std::uint16_t kCameraCaption = 43;
+constexpr std::uint16_t kOn = 45;
+constexpr std::uint16_t kOff = 46;
+constexpr std::uint16_t kQualityCaptions[RecordConfigPageLogic::kQualities] = {278, 279, 280};
+
+QComboBox* makeList(QWidget* page, std::uint32_t id, int top)
+{
+    auto* list = new QComboBox(page);
+    list->setObjectName(QStringLiteral("List%1").arg(id));
+    list->setGeometry(grid::field(top, kListWidth));
+    return list;
+}
+
+} // namespace
+
+CRemoteRecordSetupDlg::CRemoteRecordSetupDlg(const SetupPageInfo& info, const SetupPageEnv& env, QWidget* parent)
+    : SetupPageWidget(info, env, std::make_unique<RecordConfigPageLogic>(env.session), parent)
+{
+    using namespace grid;
+    captionLabel(this, skinText(273), 3211, label(kOverwriteTop));
+    m_overwrite = new QCheckBox(this);
+    m_overwrite->setObjectName(QStringLiteral("Check3219"));
+    m_overwrite->setGeometry(field(kOverwriteTop, kListWidth));
+    connect(m_overwrite, &QCheckBox::clicked, this, &CRemoteRecordSetupDlg::onOverwriteClicked);
+
+    captionLabel(this, skinText(42), 3213, label(kGroupTop));
+    m_groups = makeList(this, 3221, kGroupTop);
+    connect(m_groups, &QComboBox::currentIndexChanged, this, &CRemoteRecordSetupDlg::onGroupChosen);
+
+    captionLabel(this, skinText(274), 3212, label(kQualityTop));
+    m_quality = makeList(this, 3220, kQualityTop);
+    for (std::uint16_t caption : kQualityCaptions)
+        m_quality->addItem(skinText(caption));
+    connect(m_quality, &QComboBox::currentIndexChanged, this, &CRemoteRecordSetupDlg::onQualityChosen);
+
+    captionLabel(this, skinText(275), 3214, label(kRateTop));
+    m_rate = makeList(this, 3222, kRateTop);
+    connect(m_rate, &QComboBox::currentIndexChanged, this, &CRemoteRecordSetupDlg::onRateChosen);
+}
+
+std::size_t CRemoteRecordSetupDlg::currentGroup() const
+{
+    return static_cast<std::size_t>(std::max(m_groups->currentIndex(), 0));
+}
+
+void CRemoteRecordSetupDlg::showValues()
+{
+    RecordConfigPageLogic& logic = page();
+    m_groups->clear();
+    for (std::size_t g = 0; g < logic.groups(); ++g)
+        m_groups->addItem(QStringLiteral("%1 [%2-%3]").arg(skinText(kCameraCaption)).arg(4 * g + 1).arg(4 * g + 4));
+    m_rate->clear();
+    for (std::uint8_t rate : logic.rates())
+        m_rate->addItem(QString::asprintf("%2d FPS", rate));
+    const bool anyGroup = logic.groups() > 0;
+    for (QComboBox* list : {m_groups, m_quality, m_rate})
+        list->setEnabled(anyGroup);
+
+    showOverwrite();
+    m_groups->setCurrentIndex(anyGroup ? 0 : -1);
+    showGroup();
+}
+
+void CRemoteRecordSetupDlg::showGroup()
+{
+    const std::size_t group = currentGroup();
+    const auto quality = page().qualityIndex(group);
+    const auto unlisted = page().unlistedQuality(group);
+    // A code the list does not have shows as itself, with no entry chosen.
+    m_quality->setPlaceholderText(unlisted ? QStringLiteral("CODE %1").arg(*unlisted) : QString());
+    m_quality->setCurrentIndex(quality.value_or(-1));
+    m_rate->setCurrentIndex(page().groups() > 0 ? page().rateIndex(group) : -1);
+}
+
+void CRemoteRecordSetupDlg::showOverwrite()
+{
+    const bool on = page().overwrite();
+    m_overwrite->setChecked(on);
+    m_overwrite->setText(skinText(on ? kOn : kOff));
+}
+
+void CRemoteRecordSetupDlg::onOverwriteClicked(bool checked)
+{
+    page().setOverwrite(checked);
+    showOverwrite();
+    noteUserChange();
+}
+
+void CRemoteRecordSetupDlg::onGroupChosen()
+{
+    if (page().loading())
+        return;
+    SetupPageLogic::Loading loading(page());
+    showGroup();
+}
+
+void CRemoteRecordSetupDlg::onQualityChosen(int index)
+{
+    if (page().loading() || index < 0)
+        return;
+    page().setQualityIndex(currentGroup(), index);
+    m_quality->setPlaceholderText(QString());
+    noteUserChange();
+}
+
+void CRemoteRecordSetupDlg::onRateChosen(int index)
+{
+    if (page().loading() || index < 0)
+        return;
+    page().setRateIndex(currentGroup(), index);
+    noteUserChange();
+}
+
+} // namespace vordel::remotesetup

@@ -1,0 +1,138 @@
+// The alarm page in the connected setup window against the recorder
+// simulator (offscreen): the relay row by recorder type, and a change written
+// and read back after a reconnect (the duration limits: StepLimitsTest).
+#include "PageWindowRig.h"
+
+#include "remotesetup/menu/MenuLayout.h"
+#include "remotesetup/pages/CRemoteConfigAlarmDlg.h"
+#include "remotesetup/pages/StepOnlySpinBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace vordel::remotesetup;
+using vordel::remotesetup::test::PageWindowRig;
+using vordel::remotesetup::test::RecorderSections;
+
+namespace {
+
+namespace ch = layout::channel;
+
+std::size_t at(std::size_t camera, std::size_t offset)
+{
+    return camera * ch::kEntrySize + offset;
+}
+
+struct AlarmPage {
+    explicit AlarmPage(PageWindowRig& rig) : page(rig.page<CRemoteConfigAlarmDlg>(SetupPageId::Alarm))
+    {
+        rig.show(SetupPageId::Alarm);
+    }
+    template <class T>
+    T* control(const char* name) const
+    {
+        return page->findChild<T*>(QString::fromLatin1(name));
+    }
+    QComboBox* cameras() const { return control<QComboBox>("CameraList3125"); }
+    QCheckBox* relay() const { return control<QCheckBox>("Relay3126"); }
+    QComboBox* inputTypes() const { return control<QComboBox>("InputType3129"); }
+    StepOnlySpinBox* duration() const { return control<StepOnlySpinBox>("Duration3127"); }
+    QLabel* label(int id) const { return page->findChild<QLabel*>(QStringLiteral("Label%1").arg(id)); }
+
+    CRemoteConfigAlarmDlg* page;
+};
+
+} // namespace
+
+class AlarmPageTest : public QObject {
+    Q_OBJECT
+private slots:
+    void theRelayRowFollowsTheRecorderType_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("relay");
+        QTest::addColumn<int>("inputY");
+        QTest::newRow("type 1: no relay") << 1 << false << 110;
+        QTest::newRow("type 3: relay") << 3 << true << 170;
+    }
+
+    void theRelayRowFollowsTheRecorderType()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, relay);
+        QFETCH(int, inputY);
+        PageWindowRig rig([&](dvrsim::SimulatorOptions& o) { o.recorderType = static_cast<std::uint8_t>(type); });
+        QVERIFY(rig.started());
+        QVERIFY(rig.connect());
+        AlarmPage alarm(rig);
+        QCOMPARE(alarm.relay()->isVisible(), relay);
+        QCOMPARE(alarm.label(3122)->isVisible(), relay);
+        QCOMPARE(alarm.label(3122)->text(), QStringLiteral("▶  RELAY OUT"));
+        QCOMPARE(alarm.relay()->text(), QStringLiteral("ON"));
+        QVERIFY(alarm.relay()->isChecked());
+        QCOMPARE(alarm.label(3124)->y(), inputY);
+        QCOMPARE(alarm.inputTypes()->y(), inputY);
+        QCOMPARE(alarm.label(3123)->y(), inputY + 60);
+        QCOMPARE(alarm.duration()->y(), inputY + 60);
+        QCOMPARE(alarm.label(3124)->text(), QStringLiteral("▶  ALARM INPUT"));
+        QCOMPARE(alarm.inputTypes()->count(), 3);
+        QCOMPARE(alarm.inputTypes()->itemText(1), QStringLiteral("NORMAL CLOSE"));
+        QCOMPARE(alarm.cameras()->count(), 16);
+        QCOMPARE(alarm.cameras()->itemText(15), QStringLiteral("CAMERA 16"));
+        rig.grab(QStringLiteral("alarm-page-type-%1").arg(type));
+    }
+
+    // Camera 3 selected, its input type and duration changed: relay 1, the two values, nothing else.
+    void aChangeIsStoredAndShownAfterAReconnect_data()
+    {
+        QTest::addColumn<int>("cameras");
+        QTest::addColumn<int>("camera");
+        QTest::newRow("16 cameras") << 16 << 2;
+        QTest::newRow("6 cameras, the last one") << 6 << 5;
+    }
+
+    void aChangeIsStoredAndShownAfterAReconnect()
+    {
+        QFETCH(int, cameras);
+        QFETCH(int, camera);
+        PageWindowRig rig([&](dvrsim::SimulatorOptions& o) {
+            o.channels = static_cast<std::uint32_t>(cameras);
+            o.recorderType = 3;
+        });
+        QVERIFY(rig.started());
+        QVERIFY(rig.connect());
+        const RecorderSections before = rig.recorderSections();
+        AlarmPage alarm(rig);
+        QCOMPARE(alarm.cameras()->count(), cameras);
+
+        PageWindowRig::choose(alarm.cameras(), camera);
+        QVERIFY(!alarm.page->updateButton()->isEnabled());
+        PageWindowRig::choose(alarm.inputTypes(), 1);
+        QVERIFY(alarm.page->updateButton()->isEnabled());
+        for (int press = 0; press < 5; ++press)
+            QTest::keyClick(alarm.duration(), Qt::Key_Up);
+        rig.grab(QStringLiteral("alarm-page-changed-%1").arg(cameras));
+        QVERIFY(rig.update(alarm.page));
+
+        const auto n = static_cast<std::size_t>(camera);
+        RecorderSections expected = before;
+        auto& channels = expected[SECTION_CHANNEL_SETUP];
+        channels[at(n, ch::kAlarmRelay)] = 1;
+        channels[at(n, ch::kAlarmInputType)] = 1;
+        channels[at(n, ch::kAlarmDuration)] = static_cast<std::uint8_t>(channels[at(n, ch::kAlarmDuration)] + 5);
+        const QString difference = PageWindowRig::firstDifference(rig.recorderSections(), expected);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        QVERIFY(rig.connected());
+
+        QVERIFY(rig.reconnect());
+        PageWindowRig::choose(alarm.cameras(), camera);
+        QCOMPARE(alarm.inputTypes()->currentText(), QStringLiteral("NORMAL CLOSE"));
+        QCOMPARE(alarm.duration()->value(), static_cast<int>(channels[at(n, ch::kAlarmDuration)]));
+    }
+};
+
+QTEST_MAIN(AlarmPageTest)
+#include "AlarmPageTest.moc"

@@ -1,0 +1,159 @@
+// The camera page in the connected setup window against the recorder
+// simulator (offscreen): the groups and rows a recorder's camera count gives,
+// a change written and read back after a reconnect, and a recorder with a
+// camera count that is not a multiple of four.
+#include "PageWindowRig.h"
+
+#include "remotesetup/menu/MenuLayout.h"
+#include "remotesetup/pages/CRemoteConfigActiveCameraDlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace vordel::remotesetup;
+using vordel::remotesetup::test::PageWindowRig;
+using vordel::remotesetup::test::RecorderSections;
+
+namespace {
+
+namespace ch = layout::channel;
+
+std::size_t live(std::size_t camera)
+{
+    return camera * ch::kEntrySize + ch::kLiveDisplay;
+}
+
+std::size_t recording(std::size_t camera)
+{
+    return camera * ch::kEntrySize + ch::kRecording;
+}
+
+struct CameraPage {
+    explicit CameraPage(PageWindowRig& rig) : page(rig.page<CRemoteConfigActiveCameraDlg>(SetupPageId::Camera))
+    {
+        rig.show(SetupPageId::Camera);
+    }
+    template <class T>
+    T* control(const QString& name) const
+    {
+        return page->findChild<T*>(name);
+    }
+    QComboBox* groups() const { return control<QComboBox>(QStringLiteral("GroupList3085")); }
+    QCheckBox* covert(int row) const { return control<QCheckBox>(QStringLiteral("Covert%1").arg(3090 + row)); }
+    QCheckBox* recording(int row) const { return control<QCheckBox>(QStringLiteral("Recording%1").arg(3094 + row)); }
+    QLineEdit* number(int row) const { return control<QLineEdit>(QStringLiteral("CameraNumber%1").arg(3086 + row)); }
+    QStringList groupEntries() const
+    {
+        QStringList entries;
+        for (int i = 0; i < groups()->count(); ++i)
+            entries << groups()->itemText(i);
+        return entries;
+    }
+    int rowsShown() const
+    {
+        int shown = 0;
+        for (int row = 0; row < CRemoteConfigActiveCameraDlg::kRows; ++row)
+            shown += number(row)->isVisible() && covert(row)->isVisible() && recording(row)->isVisible() ? 1 : 0;
+        return shown;
+    }
+
+    CRemoteConfigActiveCameraDlg* page;
+};
+
+} // namespace
+
+class CameraPageTest : public QObject {
+    Q_OBJECT
+private slots:
+    void groupsAndRowsFollowTheRecordersCameras_data()
+    {
+        QTest::addColumn<int>("cameras");
+        QTest::addColumn<QStringList>("groups");
+        QTest::addColumn<int>("rowsInLastGroup");
+        QTest::newRow("4") << 4 << QStringList{QStringLiteral("CAMERA [1-4]")} << 4;
+        QTest::newRow("6") << 6 << QStringList{QStringLiteral("CAMERA [1-4]"), QStringLiteral("CAMERA [5-6]")} << 2;
+        QTest::newRow("16") << 16
+                            << QStringList{QStringLiteral("CAMERA [1-4]"), QStringLiteral("CAMERA [5-8]"),
+                                           QStringLiteral("CAMERA [9-12]"), QStringLiteral("CAMERA [13-16]")}
+                            << 4;
+    }
+
+    void groupsAndRowsFollowTheRecordersCameras()
+    {
+        QFETCH(int, cameras);
+        QFETCH(QStringList, groups);
+        QFETCH(int, rowsInLastGroup);
+        PageWindowRig rig([&](dvrsim::SimulatorOptions& o) { o.channels = static_cast<std::uint32_t>(cameras); });
+        QVERIFY(rig.started());
+        QVERIFY(rig.connect());
+        CameraPage camera(rig);
+        QCOMPARE(camera.groupEntries(), groups);
+        QCOMPARE(camera.groups()->currentIndex(), 0);
+        QCOMPARE(camera.rowsShown(), 4);
+        QCOMPARE(camera.number(0)->text(), QStringLiteral("● 01"));
+        QCOMPARE(camera.covert(0)->text(), QStringLiteral("COVERT OFF"));
+        QCOMPARE(camera.recording(0)->text(), QStringLiteral("REC ON"));
+        QVERIFY(!camera.page->updateButton()->isEnabled());
+        rig.grab(QStringLiteral("camera-page-%1").arg(cameras));
+
+        PageWindowRig::choose(camera.groups(), static_cast<int>(groups.size()) - 1);
+        QCOMPARE(camera.rowsShown(), rowsInLastGroup);
+        QCOMPARE(camera.number(0)->text(), QStringLiteral("● %1").arg(4 * (groups.size() - 1) + 1, 2, 10, QLatin1Char('0')));
+        QVERIFY(!camera.page->updateButton()->isEnabled());  // showing a group is no change
+        rig.grab(QStringLiteral("camera-page-%1-last-group").arg(cameras));
+    }
+
+    // Changes in two groups, UPDATE, exactly those bytes stored, and shown again after a reconnect.
+    void aChangeIsStoredAndShownAfterAReconnect_data()
+    {
+        QTest::addColumn<int>("cameras");
+        QTest::addColumn<int>("secondGroup");
+        QTest::newRow("16 cameras") << 16 << 2;
+        QTest::newRow("6 cameras, the last two") << 6 << 1;
+    }
+
+    void aChangeIsStoredAndShownAfterAReconnect()
+    {
+        QFETCH(int, cameras);
+        QFETCH(int, secondGroup);
+        PageWindowRig rig([&](dvrsim::SimulatorOptions& o) { o.channels = static_cast<std::uint32_t>(cameras); });
+        QVERIFY(rig.started());
+        QVERIFY(rig.connect());
+        const RecorderSections before = rig.recorderSections();
+        CameraPage camera(rig);
+
+        camera.covert(1)->click();
+        QCOMPARE(camera.covert(1)->text(), QStringLiteral("COVERT ON"));
+        QVERIFY(camera.page->updateButton()->isEnabled());
+        PageWindowRig::choose(camera.groups(), secondGroup);
+        camera.recording(1)->click();
+        QCOMPARE(camera.recording(1)->text(), QStringLiteral("REC OFF"));
+        rig.grab(QStringLiteral("camera-page-changed-%1").arg(cameras));
+        QVERIFY(rig.update(camera.page));
+        rig.grab(QStringLiteral("camera-page-complete-%1").arg(cameras));
+
+        const auto secondCamera = static_cast<std::size_t>(4 * secondGroup + 1);
+        RecorderSections expected = before;
+        expected[SECTION_CHANNEL_SETUP][live(1)] = 0;
+        expected[SECTION_CHANNEL_SETUP][recording(secondCamera)] = 0;
+        const QString difference = PageWindowRig::firstDifference(rig.recorderSections(), expected);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        QCOMPARE(rig.sim->stats().appliesRejected, 0u);
+        QVERIFY(rig.connected());
+
+        QVERIFY(rig.reconnect());
+        QVERIFY(camera.covert(1)->isChecked());
+        QVERIFY(!camera.covert(0)->isChecked());
+        QCOMPARE(camera.covert(1)->text(), QStringLiteral("COVERT ON"));
+        QVERIFY(camera.page->resultLine()->text().isEmpty());
+        PageWindowRig::choose(camera.groups(), secondGroup);
+        QVERIFY(camera.recording(1)->isChecked());
+        QVERIFY(!camera.recording(0)->isChecked());
+        QCOMPARE(camera.recording(1)->text(), QStringLiteral("REC OFF"));
+    }
+};
+
+QTEST_MAIN(CameraPageTest)
+#include "CameraPageTest.moc"
