@@ -25,6 +25,7 @@ using namespace vordel::wall;
 namespace {
 
 constexpr int kLiveTimeoutMs = 20000;
+constexpr int kComeBackTimeoutMs = 40000;  // the viewer's back-off: 1, 2, 4, 8, 16 s
 constexpr std::uint32_t kCloseKey = 20008;
 constexpr std::uint32_t kKeysKey = 20012;
 
@@ -82,7 +83,7 @@ private slots:
         m_folders.reset();
     }
 
-    void fourRecordersLiveThenOneLostLeavesTheOthersLive()
+    void fourRecordersLiveThenOneLostAndBackLeavesTheOthersLive()
     {
         openWall({0, 1, 2, 3}, LayoutKind::TwoByTwo);
         QTRY_VERIFY_WITH_TIMEOUT(notLive().isEmpty(), kLiveTimeoutMs);
@@ -96,8 +97,15 @@ private slots:
         QCOMPARE(notLive(), QStringList{QStringLiteral("2 (RECORDER LOST)")});
         keepGrab(*m_wall, "wall-one-lost.png");
 
-        m_recorders[1] = startRecorder(port);  // back for the tests that follow
+        // The recorder comes back on its port: the cell's viewer reconnects by
+        // itself (its back-off waits at most 8 s by now) and shows live video.
+        m_recorders[1] = startRecorder(port);
         QVERIFY(m_recorders[1] != nullptr);
+        QTRY_COMPARE_WITH_TIMEOUT(m_wall->cell(1).state(), CellState::Live, kComeBackTimeoutMs);
+        const auto again = framesOf({0, 1, 2, 3});
+        QTRY_VERIFY_WITH_TIMEOUT(allAdvanced({0, 1, 2, 3}, again), kLiveTimeoutMs);
+        keepGrab(*m_wall, "wall-back-live.png");
+        QTRY_COMPARE_WITH_TIMEOUT(notLive(), QStringList(), kLiveTimeoutMs);
     }
 
     void doubleClickShowsACellAloneAndAgainTheGrid()
