@@ -8,7 +8,7 @@
 include(GNUInstallDirs)
 
 set(VORDEL_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/vordel)
-set(VORDEL_INSTALL_PROGRAMS tavik zazviewer dvrsim)
+set(VORDEL_INSTALL_PROGRAMS tavik zazviewer vordel-wall dvrsim)
 set(VORDEL_INSTALL_LIBRARIES
   VordelZAZClient Vordel_RemoteSetup
   VordelRemoteSocket H264DecodeLib AudioCodecLib DisplayLib BitmapPackLib

@@ -9,8 +9,11 @@
 // Returned bitmaps are new objects the caller owns (DeleteBitmap).
 
 // Opens the pack file named `file` (UTF-16), found beside the viewer library.
-// 0: success; otherwise an error code for the operator.
+// 0: success; otherwise an error code for the operator. Several controls of
+// one process share the pack: each success takes a reference, the newest file
+// serves every lookup, and the pack closes with the last BLDAPI_UnInitialize.
 std::uint32_t BLDAPI_Initialize(const char16_t* file, std::uint32_t flags);
+// Gives back one reference; without one it does nothing.
 void BLDAPI_UnInitialize();
 // Leaves `out` untouched for a number the pack does not hold.
 void BLDAPI_GetResourceRect(std::uint32_t id, platform::Rect* out);

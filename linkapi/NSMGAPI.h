@@ -14,6 +14,8 @@
 
 using NSMG_SESSION = void*;
 
+// Each user of the library (a control) initialises it once and uninitialises
+// it once; the last to leave waits for name lookups still running.
 int NSMGAPI_Initialize();
 int NSMGAPI_Uninitialize();
 // Creates a session that posts its messages to `window`.

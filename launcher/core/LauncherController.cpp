@@ -14,12 +14,6 @@ namespace {
 // A repaint of the help box reaches this far above and below its rectangle.
 constexpr int kHelpRepaintMargin = 100;
 
-std::u16string decimal(std::int32_t value)
-{
-    const std::string digits = std::to_string(value);
-    return std::u16string(digits.begin(), digits.end());
-}
-
 } // namespace
 
 LauncherController::LauncherController(LauncherUi& ui, const LauncherSkin& skin, platform::Window& window)
@@ -76,8 +70,8 @@ HostRequest LauncherController::requestWithPortCheck(HostType type)
 {
     SiteRecord& site = toolSite();
     HostRequest request{type, site, {}};
-    if (site.port >= 1 && site.port <= kHighestPort) {
-        request.portText = decimal(site.port);
+    if (auto portText = hostPortText(site.port)) {
+        request.portText = std::move(*portText);
     } else {
         // Unusable until a site is chosen again: no host sets properties for it.
         site.sizeMarker = 0;

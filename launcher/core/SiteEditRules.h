@@ -66,7 +66,7 @@ inline constexpr int kLocationTypingLimit = 60;
 inline constexpr int kPortTypingLimit = 5;
 inline constexpr int kUserIdTypingLimit = 8;
 inline constexpr int kPasswordTypingLimit = 10;
-inline constexpr std::int32_t kHighestPort = 65530;
+inline constexpr std::int32_t kHighestPort = kHighestHostPort;
 
 // What the editor's fields hold when OK is pressed.
 struct SiteEditFields {

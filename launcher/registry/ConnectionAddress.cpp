@@ -4,6 +4,14 @@
 
 namespace vordel::launcher {
 
+std::optional<std::u16string> hostPortText(std::int32_t port)
+{
+    if (port < 1 || port > kHighestHostPort)
+        return std::nullopt;
+    const std::string digits = std::to_string(port);
+    return std::u16string(digits.begin(), digits.end());
+}
+
 ChosenSite deriveConnection(SiteRecord site, LauncherVariant variant)
 {
     std::erase(site.address, u' ');

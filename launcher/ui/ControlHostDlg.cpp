@@ -7,6 +7,7 @@
 #include "launcher/ui/OperatorMessages.h"
 #include "launcher/ui/SkinPictures.h"
 #include "platform/Window.h"
+#include "platform/embedding/ConnectionHandOver.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -84,14 +85,13 @@ void ControlHostDlg::handOver(const HostRequest& request)
     }
     if (!request.site.usable())
         return;  // an unusable site opens the tool unconnected
-    setOrThrow(*m_control, embedding::kDispUrlOrIp, request.site.address);
-    if (properties == HostProperties::ConnectionPort32)
-        setOrThrow(*m_control, embedding::kDispPortNumber, static_cast<std::uint32_t>(request.site.port));
-    else
-        setOrThrow(*m_control, embedding::kDispPortNumber, request.portText);
-    setOrThrow(*m_control, embedding::kDispUserId, request.site.userId);
-    setOrThrow(*m_control, embedding::kDispUserPwd, request.site.password);
-    m_control->invoke(embedding::kDispSetAddr);  // its answer does not matter here
+    const embedding::DispValue port = properties == HostProperties::ConnectionPort32
+                                          ? embedding::DispValue(static_cast<std::uint32_t>(request.site.port))
+                                          : embedding::DispValue(request.portText);
+    const auto refused = embedding::handOverConnection(
+        *m_control, {request.site.address, port, request.site.userId, request.site.password});
+    if (refused)
+        throw std::runtime_error("the control refused property " + std::to_string(*refused));
 }
 
 void ControlHostDlg::placeOnSkinRect(const LauncherSkin& skin)

@@ -16,8 +16,12 @@ namespace {
 using vordel::skinpack::PackError;
 using vordel::skinpack::SkinPack;
 
+// Every control of a process shares the one pack: each successful
+// BLDAPI_Initialize takes a reference and each BLDAPI_UnInitialize gives one
+// back, so the pack stays open until the last control that opened it goes.
 std::mutex g_mutex;
 std::shared_ptr<const SkinPack> g_pack;   // guarded by g_mutex
+std::size_t g_users = 0;                  // guarded by g_mutex
 
 std::shared_ptr<const SkinPack> currentPack()
 {
@@ -56,14 +60,18 @@ std::uint32_t BLDAPI_Initialize(const char16_t* file, std::uint32_t /*flags*/)
     if (opened.error != PackError::None)
         return static_cast<std::uint32_t>(opened.error);
     std::lock_guard lock(g_mutex);
-    g_pack = std::move(opened.pack);
+    g_pack = std::move(opened.pack);  // the newest file serves every user from now on
+    ++g_users;
     return 0;
 }
 
 void BLDAPI_UnInitialize()
 {
     std::lock_guard lock(g_mutex);
-    g_pack.reset();
+    if (g_users == 0)
+        return;  // nothing open: a release without a successful open changes nothing
+    if (--g_users == 0)
+        g_pack.reset();
 }
 
 void BLDAPI_GetResourceRect(std::uint32_t id, platform::Rect* out)

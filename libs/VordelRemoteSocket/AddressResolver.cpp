@@ -26,6 +26,7 @@ struct Lookup {
 std::mutex g_runningMutex;
 std::condition_variable g_runningChanged;
 std::size_t g_running = 0;   // lookup threads alive, guarded by g_runningMutex
+std::size_t g_users = 0;     // users of the library, guarded by g_runningMutex
 
 std::vector<ResolvedAddress> lookUp(const std::string& host, const std::string& service, int flags)
 {
@@ -50,33 +51,50 @@ std::vector<ResolvedAddress> lookUp(const std::string& host, const std::string& 
     return addresses;
 }
 
+// `running` goes last, after the lookup let go of everything it shares.
 void runLookup(std::string host, std::string service, std::shared_ptr<Lookup> lookup,
-               std::shared_ptr<WakeSignal> wake)
+               std::shared_ptr<WakeSignal> wake, std::unique_ptr<RunningLookup> running)
 {
     platform::setCurrentThreadName("link-resolve");
+    auto addresses = lookUp(host, service, 0);
     {
-        auto addresses = lookUp(host, service, 0);
-        {
-            std::lock_guard lock(lookup->mutex);
-            lookup->addresses = std::move(addresses);
-            lookup->done = true;
-        }
-        wake->signal();
-        lookup.reset();
-        wake.reset();
+        std::lock_guard lock(lookup->mutex);
+        lookup->addresses = std::move(addresses);
+        lookup->done = true;
     }
+    wake->signal();
+    lookup.reset();
+    wake.reset();
+    running.reset();
+}
+
+} // namespace
+
+RunningLookup::RunningLookup()
+{
+    std::lock_guard lock(g_runningMutex);
+    ++g_running;
+}
+
+RunningLookup::~RunningLookup()
+{
     std::lock_guard lock(g_runningMutex);
     --g_running;
     g_runningChanged.notify_all();
 }
 
-} // namespace
+void AddressResolver::addUser()
+{
+    std::lock_guard lock(g_runningMutex);
+    ++g_users;
+}
 
-std::size_t AddressResolver::waitForLookups(std::chrono::milliseconds timeout)
+bool AddressResolver::removeUser(std::chrono::milliseconds timeout)
 {
     std::unique_lock lock(g_runningMutex);
-    g_runningChanged.wait_for(lock, timeout, [] { return g_running == 0; });
-    return g_running;
+    if (g_users > 0 && --g_users > 0)
+        return true;
+    return g_runningChanged.wait_for(lock, timeout, [] { return g_running == 0; });
 }
 
 std::vector<ResolvedAddress> AddressResolver::resolve(const std::string& host, std::uint16_t port,
@@ -88,15 +106,9 @@ std::vector<ResolvedAddress> AddressResolver::resolve(const std::string& host, s
         return numeric;
 
     auto lookup = std::make_shared<Lookup>();
-    {
-        std::lock_guard lock(g_runningMutex);
-        ++g_running;
-    }
     try {
-        std::thread(runLookup, host, service, lookup, wake).detach();
+        std::thread(runLookup, host, service, lookup, wake, std::make_unique<RunningLookup>()).detach();
     } catch (const std::system_error&) {
-        std::lock_guard lock(g_runningMutex);
-        --g_running;
         return {};
     }
     for (;;) {

@@ -33,9 +33,21 @@ public:
                                                 Clock::time_point deadline, const std::shared_ptr<WakeSignal>& wake,
                                                 const StopCheck& stopped);
 
-    // Waits up to `timeout` for lookups still running (before the library is
-    // unloaded); returns how many remain.
-    static std::size_t waitForLookups(std::chrono::milliseconds timeout);
+    // The library's users (NSMGAPI_Initialize / NSMGAPI_Uninitialize): several
+    // controls of one process share it. Only the last user to leave waits, up
+    // to `timeout`, for the lookups still running; the others leave at once.
+    // False when lookups remain after the wait.
+    static void addUser();
+    static bool removeUser(std::chrono::milliseconds timeout);
+};
+
+// Counts one lookup thread as running for as long as it lives.
+class RunningLookup {
+public:
+    RunningLookup();
+    ~RunningLookup();
+    RunningLookup(const RunningLookup&) = delete;
+    RunningLookup& operator=(const RunningLookup&) = delete;
 };
 
 } // namespace vordel::link

@@ -36,14 +36,16 @@ std::span<const std::uint8_t> bytesOf(const std::uint8_t* data, std::uint32_t le
 
 int NSMGAPI_Initialize()
 {
+    vordel::link::AddressResolver::addUser();
     return 1;
 }
 
 int NSMGAPI_Uninitialize()
 {
-    // Name lookups left behind by a cut-short connect run library code: let
-    // them end before the library may be unloaded.
-    return guarded([] { return vordel::link::AddressResolver::waitForLookups(std::chrono::seconds(30)) == 0; });
+    // Name lookups left behind by a cut-short connect run library code: the
+    // last user lets them end before the library may be unloaded; a control
+    // that leaves while others still use the library does not wait for theirs.
+    return guarded([] { return vordel::link::AddressResolver::removeUser(std::chrono::seconds(30)); });
 }
 
 NSMG_SESSION NSMGAPI_Create(platform::Window* window)

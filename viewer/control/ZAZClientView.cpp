@@ -2,7 +2,6 @@
 
 #include "common/Messages.h"
 #include "linkapi/BLDAPI.h"
-#include "linkapi/DPMGAPI.h"
 #include "platform/CodePage.h"
 #include "platform/qt/QtWindow.h"
 #include "viewer/buttons/ButtonOwner.h"
@@ -19,6 +18,7 @@
 #include "viewer/media/MediaPipeline.h"
 #include "viewer/session/NetlinkNeighbourTable.h"
 #include "viewer/search/EventManager.h"
+#include "viewer/search/ViewEventFolder.h"
 #include "viewer/session/NsmgViewerLink.h"
 #include "viewer/session/ViewerSession.h"
 #include "viewer/session/ThreadWatchdogTicker.h"
@@ -100,8 +100,8 @@ ZAZClientView::~ZAZClientView()
     // and the order of the rest is kept.
     m_back.reset(nullptr, 0, 0);
     m_buttons.clear();
-    if (m_displayCreated)
-        DPMGAPI_DestroyDisplay();
+    if (m_display)
+        m_display->close();
     if (m_mediaHost)
         m_mediaHost->bind(nullptr);
     m_session.reset();
@@ -109,6 +109,7 @@ ZAZClientView::~ZAZClientView()
     m_ticker.reset();
     m_neighbours.reset();
     m_events.reset();
+    m_eventFolder.reset();
     m_media.reset();
     if (m_initialised)
         BLDAPI_UnInitialize();
@@ -151,7 +152,9 @@ void ZAZClientView::createMedia()
     m_mediaHost = std::make_unique<MediaHostRelay>();
     MediaPipelineParts parts;
     parts.decoder = std::make_unique<CodecApiDecoder>();
-    parts.display = std::make_unique<DpmgApiDisplay>();
+    auto display = std::make_unique<DpmgApiDisplay>();
+    m_display = display.get();
+    parts.display = std::move(display);
 #if VORDEL_VIEWER_HAVE_SOUND
     parts.soundDevice = qt::QtSoundDevice::create();
     platform::Window* window = m_window.get();
@@ -170,7 +173,8 @@ void ZAZClientView::createSession()
 {
     m_linkLibrary = std::make_unique<NsmgLinkLibrary>();
     m_link = std::make_unique<NsmgViewerLink>(*m_window);
-    m_events = std::make_unique<EventManager>();
+    m_eventFolder = std::make_unique<ViewEventFolder>();
+    m_events = std::make_unique<EventManager>(m_eventFolder->path());
     m_ticker = std::make_unique<ThreadWatchdogTicker>();
     m_neighbours = std::make_unique<NetlinkNeighbourTable>();
     m_session = std::make_unique<ViewerSession>(ViewerSessionParts{*m_window, *this, *m_link, *m_media, *m_events,
@@ -254,8 +258,7 @@ void ZAZClientView::createDisplay()
 {
     const platform::Rect area = layoutRect(layout::kVideo);
     const QList<QWidget*> before = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    m_displayCreated = DPMGAPI_CreateDisplay(m_window.get(), &area, BLDAPI_GetCompanyProductID()) != 0;
-    DPMGAPI_SetDrawOSD(kOsdMode);
+    m_display->open(m_window.get(), area, BLDAPI_GetCompanyProductID(), kOsdMode);
     // The display library's widget is the child it added (the video's menu,
     // double click and full screen work on it).
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -660,6 +663,16 @@ platform::Rect ZAZClientView::layoutRect(std::uint32_t id) const
     platform::Rect rect;
     BLDAPI_GetResourceRect(id, &rect);
     return rect;
+}
+
+int ZAZClientView::connectionState() const
+{
+    if (m_session && m_session->state() == SessionState::LoggedIn)
+        return 1;
+    // The connect key is off from an accepted attempt until it fails or the
+    // session ends; the session state alone stays "connecting" after a failure.
+    const ImageButton* connect = button(button::Connect);
+    return m_session && connect && !connect->enabled() ? 0 : 2;
 }
 
 qulonglong ZAZClientView::framesShown() const

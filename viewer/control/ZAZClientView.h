@@ -35,6 +35,7 @@ namespace viewer {
 class AudioCodecContexts;
 class CToolTipListBox;
 class DLG_Waiting;
+class DpmgApiDisplay;
 class EventListStore;
 class ImageButton;
 class MainKeyPanel;
@@ -43,6 +44,7 @@ class MediaHostRelay;
 class MediaPipeline;
 class NeighbourTable;
 class EventManager;
+class ViewEventFolder;
 class NsmgLinkLibrary;
 class NsmgViewerLink;
 class VideoArea;
@@ -61,6 +63,7 @@ class ZAZClientView final : public QWidget,
                             public SearchDialogHost {
     Q_OBJECT
     Q_PROPERTY(qulonglong framesShown READ framesShown)
+    Q_PROPERTY(int connectionState READ connectionState)
 public:
     explicit ZAZClientView(QWidget* parent = nullptr);
     ~ZAZClientView() override;
@@ -97,6 +100,9 @@ public:
     platform::Rect layoutRect(std::uint32_t id) const;
     // Frames handed to the display since the last connect.
     qulonglong framesShown() const;
+    // How the connection is doing, for hosts that show it: 0 an attempt is
+    // under way, 1 logged in, 2 not connected (never tried, failed or ended).
+    int connectionState() const;
     const ViewBackBuffer& backBuffer() const { return m_back; }
     bool waitingDialogVisible() const;
     QString waitingDialogText() const;
@@ -205,7 +211,7 @@ private:
     // Drawing.
     ViewBackBuffer m_back;
     std::vector<std::unique_ptr<ImageButton>> m_buttons;  // creation order, linked by next()
-    bool m_displayCreated = false;
+    DpmgApiDisplay* m_display = nullptr;  // the pipeline's display part; this view opens and closes it
     bool m_initialised = false;
 
     // Widgets (children of the view).
@@ -223,6 +229,7 @@ private:
     std::unique_ptr<MediaPipeline> m_media;
     std::unique_ptr<NsmgLinkLibrary> m_linkLibrary;  // released last
     std::unique_ptr<NsmgViewerLink> m_link;
+    std::unique_ptr<ViewEventFolder> m_eventFolder;  // this view's own month files
     std::unique_ptr<EventManager> m_events;
     std::unique_ptr<WatchdogTicker> m_ticker;
     std::unique_ptr<NeighbourTable> m_neighbours;

@@ -55,6 +55,15 @@ platform::Window* findViewMessageWindow(const QWidget& holder)
     return nullptr;
 }
 
+QWidget* findDisplaySurface(const QWidget& holder)
+{
+    for (QWidget* child : holder.findChildren<QWidget*>()) {
+        if (QString::fromLatin1(child->metaObject()->className()).endsWith(QStringLiteral("DisplaySurface")))
+            return child;
+    }
+    return nullptr;
+}
+
 bool postConnectCommand(const QWidget& holder)
 {
     constexpr platform::WParam kConnectCommand = 20000;

@@ -16,6 +16,9 @@ namespace zazviewer {
 // The message window of the viewer view inside `holder`, found through the
 // property the view publishes; null when there is none.
 platform::Window* findViewMessageWindow(const QWidget& holder);
+// The viewer's video display inside `holder` (its DisplayLib surface); null
+// when there is none.
+QWidget* findDisplaySurface(const QWidget& holder);
 // Sends the connect command as a host may: UM_BUTTON_CLICK 20000 posted to
 // the viewer's view inside `holder`, or a click on the setup control's
 // CONNECT button. False when there is neither.

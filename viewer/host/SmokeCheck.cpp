@@ -1,5 +1,7 @@
 #include "viewer/host/SmokeCheck.h"
 
+#include "viewer/host/HostWindow.h"
+
 #include <QListWidget>
 #include <QWidget>
 
@@ -43,13 +45,7 @@ QWidget* SmokeCheck::view() const
 QWidget* SmokeCheck::displaySurface() const
 {
     QWidget* owner = view();
-    if (!owner)
-        return nullptr;
-    for (QWidget* child : owner->findChildren<QWidget*>()) {
-        if (QString::fromLatin1(child->metaObject()->className()).endsWith(QStringLiteral("DisplaySurface")))
-            return child;
-    }
-    return nullptr;
+    return owner ? findDisplaySurface(*owner) : nullptr;
 }
 
 QStringList SmokeCheck::statusItems() const

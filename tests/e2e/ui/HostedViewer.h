@@ -5,6 +5,7 @@
 #include "dvrsim/Simulator.h"
 #include "linkapi/BLDAPI.h"
 #include "platform/embedding/QtEmbeddedControl.h"
+#include "tests/platform/TestUserFolders.h"
 
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -97,14 +98,6 @@ struct HostedViewer {
 };
 
 // A settings folder and an event cache of the test's own, for as long as it lives.
-struct PrivateFolders {
-    PrivateFolders()
-    {
-        ::setenv("VORDEL_WINDOWS_DIR", windowsDir.path().toLocal8Bit().constData(), 1);
-        ::setenv("XDG_CACHE_HOME", cacheDir.path().toLocal8Bit().constData(), 1);
-    }
-    QTemporaryDir windowsDir;
-    QTemporaryDir cacheDir;
-};
+using PrivateFolders = platform::test::TestUserFolders;
 
 } // namespace viewer::e2e

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the suite into a temporary prefix and runs the launcher's smoke
+# Installs the suite into a temporary prefix and runs the launcher's smoke (then the wall's)
 # from there, with nothing of the build tree in its environment: the
 # installed recorder simulator, the installed launcher finding its skin and
 # control libraries beside itself, and the site list in the user's settings
@@ -20,7 +20,7 @@ prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >"$work/install.log"
 
 fail() { echo "install smoke: $*" >&2; exit 1; }
-for file in bin/tavik bin/zazviewer bin/dvrsim lib/vordel/libVordelZAZClient.so lib/vordel/libSkinManagerTAVIK.so \
+for file in bin/tavik bin/zazviewer bin/vordel-wall bin/dvrsim lib/vordel/libVordelZAZClient.so lib/vordel/libSkinManagerTAVIK.so \
             lib/vordel/libVordel_RemoteSetup.so lib/vordel/libSkinPackSetup.so \
             lib/vordel/ResQM.dll share/applications/tavik.desktop share/icons/hicolor/scalable/apps/tavik.svg; do
   [ -e "$prefix/$file" ] || fail "$file was not installed"
@@ -46,4 +46,7 @@ start_dvrsim "$prefix/bin/dvrsim" "$work" 0 "${clean_env[@]}" || fail "the insta
 "${clean_env[@]}" "$prefix/bin/tavik" --smoke "$work/launcher.png" --smoke-timeout 30
 [ -s "$work/launcher.png" ] || fail "no screenshot was saved"
 [ -s "$work/launcher-setup.png" ] || fail "no screenshot of the remote setup tool was saved"
+# The installed wall finds the launcher's site list and the viewer control by itself.
+"${clean_env[@]}" "$prefix/bin/vordel-wall" --smoke "$work/wall.png" --smoke-timeout 30
+[ -s "$work/wall.png" ] || fail "no screenshot of the wall was saved"
 echo "install smoke: passed ($prefix)"

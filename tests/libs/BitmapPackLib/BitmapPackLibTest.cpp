@@ -131,6 +131,46 @@ TEST_F(BitmapPackOpen, AbsolutePathOpensAndUninitializeForgetsThePack)
         EXPECT_EQ(picture, nullptr);
 }
 
+// Controls of one process share the pack: it closes with its last user, and
+// neither a failed open nor a release without an open counts.
+TEST_F(BitmapPackOpen, ThePackStaysOpenUntilItsLastUserReleasesIt)
+{
+    const std::string good = write("good.dll", packtest::samplePack());
+    const std::string missing = (m_dir / "nothing.dll").string();
+    enum class Step { Open, FailedOpen, Release };
+    struct Case {
+        const char* what;
+        std::vector<std::pair<Step, bool>> steps;  // the step, then whether the pack is open
+    };
+    const Case cases[] = {
+        {"second user outlives the first",
+         {{Step::Open, true}, {Step::Open, true}, {Step::Release, true}, {Step::Release, false}}},
+        {"three users, a new one joins while two remain",
+         {{Step::Open, true}, {Step::Open, true}, {Step::Release, true}, {Step::Open, true},
+          {Step::Release, true}, {Step::Release, false}}},
+        {"a failed open takes no reference",
+         {{Step::Open, true}, {Step::FailedOpen, true}, {Step::Release, false}}},
+        {"a release without an open is not remembered",
+         {{Step::Release, false}, {Step::Open, true}, {Step::Release, false}}},
+        {"reopened after the last release",
+         {{Step::Open, true}, {Step::Release, false}, {Step::Open, true}, {Step::Release, false}}},
+    };
+    for (const Case& c : cases) {
+        int index = 0;
+        for (const auto& [step, open] : c.steps) {
+            switch (step) {
+            case Step::Open: EXPECT_EQ(initialize(good), 0u) << c.what; break;
+            case Step::FailedOpen: EXPECT_EQ(initialize(missing), 1u) << c.what; break;
+            case Step::Release: BLDAPI_UnInitialize(); break;
+            }
+            EXPECT_EQ(rect(30100).has_value(), open) << c.what << ", step " << index;
+            EXPECT_EQ(BLDAPI_GetCompanyProductID(), open ? 77u : 0u) << c.what << ", step " << index;
+            ++index;
+        }
+        EXPECT_FALSE(rect(30100).has_value()) << c.what << ": every case ends closed";
+    }
+}
+
 TEST_F(BitmapPackOpen, UnknownNumbersGiveNothing)
 {
     ASSERT_EQ(initialize(write("good.dll", packtest::samplePack())), 0u);

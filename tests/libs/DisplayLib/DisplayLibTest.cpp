@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -282,6 +283,58 @@ private slots:
     {
         QCOMPARE(DPMGAPI_DisplayVideoData(0, 48, nullptr), 0);
         QCOMPARE(DPMGAPI_DisplayVideoData(100000, 1, nullptr), 0);
+    }
+
+    // Views of one process each open a display of their own: pictures and
+    // OSD modes never cross, and closing either one first leaves the other
+    // and the single display drawing.
+    void displaysOfSeveralViewsStayApart()
+    {
+        const auto red = picture(64, 48, QColor(255, 0, 0));
+        const auto blue = picture(64, 48, QColor(0, 0, 255));
+        const auto green = picture(64, 48, QColor(0, 255, 0));
+        const auto black = picture(64, 48, QColor(0, 0, 0));
+        const QPoint centre(kWidth / 2, kHeight / 2);
+        const QRect bottomRight(kWidth / 2, kHeight - 30, kWidth / 2, 30);
+        QCOMPARE(DPMGAPI_DisplayVideoData(64, 48, red.data()), 1);
+        for (const int closedFirst : {0, 1}) {
+            const int staying = 1 - closedFirst;
+            std::array<std::unique_ptr<QWidget>, 2> parents;
+            std::array<std::unique_ptr<platform::QtWindow>, 2> windows;
+            std::array<DPMG_DISPLAY, 2> displays{};
+            std::array<QWidget*, 2> surfaces{};
+            const platform::Rect area{0, 0, kWidth, kHeight};
+            for (std::size_t i = 0; i < 2; ++i) {
+                parents[i] = std::make_unique<QWidget>();
+                parents[i]->resize(kWidth, kHeight);
+                windows[i] = std::make_unique<platform::QtWindow>(parents[i].get());
+                displays[i] = DPMGAPI_OpenDisplay(windows[i].get(), &area, 7);
+                QVERIFY(displays[i] != nullptr);
+                surfaces[i] = parents[i]->findChild<QWidget*>();
+                QVERIFY(surfaces[i] != nullptr);
+            }
+            QCOMPARE(DPMGAPI_DisplayVideoData(displays[0], 64, 48, blue.data()), 1);
+            QCOMPARE(DPMGAPI_DisplayVideoData(displays[1], 64, 48, black.data()), 1);
+            QCOMPARE(surfaces[0]->grab().toImage().pixelColor(centre), QColor(0, 0, 255));
+            QCOMPARE(surfaces[1]->grab().toImage().pixelColor(centre), QColor(0, 0, 0));
+            QCOMPARE(m_surface->grab().toImage().pixelColor(centre), QColor(255, 0, 0));
+
+            DPMGAPI_SetTime(displays[1], 2026, 12, 12, 10, 20, 30);
+            DPMGAPI_SetDrawOSD(displays[0], 3);
+            QCOMPARE(countPixels(surfaces[1]->grab().toImage(), bottomRight, isWhite), 0);
+            DPMGAPI_SetDrawOSD(displays[1], 3);
+            QVERIFY(countPixels(surfaces[1]->grab().toImage(), bottomRight, isWhite) > 10);
+
+            QCOMPARE(DPMGAPI_CloseDisplay(displays[closedFirst]), 1);
+            QVERIFY(parents[closedFirst]->findChild<QWidget*>() == nullptr);
+            QCOMPARE(DPMGAPI_DisplayVideoData(displays[staying], 64, 48, green.data()), 1);
+            QCOMPARE(surfaces[staying]->grab().toImage().pixelColor(centre), QColor(0, 255, 0));
+            QCOMPARE(m_surface->grab().toImage().pixelColor(centre), QColor(255, 0, 0));
+            QCOMPARE(DPMGAPI_CloseDisplay(displays[staying]), 1);
+            QVERIFY(parents[staying]->findChild<QWidget*>() == nullptr);
+        }
+        QCOMPARE(DPMGAPI_CloseDisplay(nullptr), 0);
+        QCOMPARE(DPMGAPI_DisplayVideoData(nullptr, 64, 48, red.data()), 0);
     }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "viewer/search/EventManager.h"
 #include "viewer/search/EventPaging.h"
+#include "viewer/search/ViewEventFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -410,6 +411,51 @@ TEST(EventManagerFolder, ConstructionCreatesTheFolder)
     const fs::path folder = parent.path() / "cache" / "VordelSearchEvent";
     EventManager manager(folder);
     EXPECT_TRUE(fs::is_directory(folder));
+}
+
+// Two views searching at once: each keeps its month files in a folder of its
+// own, so one view's clearing never takes the other's list; a view's folder
+// goes with the view.
+TEST(EventManagerFolder, ViewsKeepTheirMonthFilesApart)
+{
+    test::TempFolder parent;
+    const fs::path cache = parent.path() / "cache" / "VordelSearchEvent";
+    const auto records = std::vector<std::uint8_t>(eventBytes({kYear, kMonth, 3, 10, 0, 0}, 2));
+    fs::path firstFolder;
+    {
+        ViewEventFolder first(cache);
+        ViewEventFolder second(cache);
+        ASSERT_TRUE(first.ownFolder() && second.ownFolder());
+        EXPECT_NE(first.path(), second.path());
+        EXPECT_EQ(first.path().parent_path(), cache);
+        EXPECT_EQ(fs::status(first.path()).permissions() & fs::perms::all, fs::perms::owner_all);
+        firstFolder = first.path();
+
+        EventManager firstView(first.path());
+        EventManager secondView(second.path());
+        EXPECT_TRUE(firstView.beginMonthFile(1, 1, kYear, kMonth, records));
+        EXPECT_TRUE(secondView.beginMonthFile(1, 1, kYear, kMonth, records));
+        secondView.clearAll();
+        EXPECT_FALSE(secondView.hasMonth(kYear, kMonth));
+        MonthIndex index;
+        ASSERT_TRUE(firstView.loadIndex(kYear, kMonth, index));
+        EXPECT_EQ(index.day(3)->count, 1u);
+    }
+    EXPECT_FALSE(fs::exists(firstFolder));
+    EXPECT_TRUE(fs::is_directory(cache)) << "the shared cache folder stays";
+}
+
+TEST(EventManagerFolder, ViewFallsBackToTheCacheWhenItCannotMakeItsFolder)
+{
+    test::TempFolder parent;
+    const fs::path blocker = parent.path() / "file";
+    writeFile(blocker, {1});
+    {
+        ViewEventFolder folder(blocker / "VordelSearchEvent");
+        EXPECT_FALSE(folder.ownFolder());
+        EXPECT_EQ(folder.path(), blocker / "VordelSearchEvent");
+    }
+    EXPECT_TRUE(fs::is_regular_file(blocker));
 }
 
 TEST(EventManagerFolder, ListThatCannotBeStoredCompletesButIsNotCached)
