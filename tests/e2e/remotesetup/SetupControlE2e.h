@@ -6,14 +6,13 @@
 // simulator with `options` and makes the control; connectToPages() presses
 // CONNECT and waits for the menu. No Qt, so the sanitizer tree runs it.
 
+#include "../../remotesetup/RecorderMenu.h"
 #include "../../remotesetup/window/RecordingUi.h"
 
 #include "remotesetup/session/CWork.h"
 #include "remotesetup/session/NsmgSetupLink.h"
 #include "remotesetup/window/SetupSessionControl.h"
 
-#include "dvrsim/MenuLayout.h"
-#include "dvrsim/Recorder.h"
 #include "dvrsim/Simulator.h"
 #include "linkapi/NSMGAPI.h"
 #include "platform/TestWindow.h"
@@ -25,7 +24,6 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -35,7 +33,7 @@ namespace vordel::remotesetup::test {
 class SetupControlE2e : public ::testing::Test {
 public:
     static constexpr auto kPatience = std::chrono::seconds(15);
-    using Sections = std::map<std::uint32_t, std::vector<std::uint8_t>>;
+    using Sections = RecorderSections;
 
     void SetUp() override
     {
@@ -104,18 +102,12 @@ public:
     }
 
     // The recorder's menu, all of it or one section.
-    Sections recorderSections() const
-    {
-        Sections sections;
-        for (std::uint32_t number : dvrsim::menu::kSectionOrder)
-            sections[number] = stored(number);
-        return sections;
-    }
-    std::vector<std::uint8_t> stored(std::uint32_t section) const { return *sim->recorder()->menu().section(section); }
+    Sections recorderSections() const { return test::recorderSections(*sim); }
+    std::vector<std::uint8_t> stored(std::uint32_t section) const { return storedSection(*sim, section); }
     // What the recorder holds before the session, as if its state file held it.
     void store(std::uint32_t section, const std::vector<std::uint8_t>& bytes)
     {
-        ASSERT_TRUE(sim->recorder()->menu().commit(section, bytes)) << "section " << section;
+        ASSERT_TRUE(storeSection(*sim, section, bytes)) << "section " << section;
     }
 
     platform::test::TempFolder folder;

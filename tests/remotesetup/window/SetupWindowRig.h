@@ -8,6 +8,7 @@
 // makes its own. Set VORDEL_GRAB_DIR to keep a picture of each grab().
 
 #include "../ManualPollClock.h"
+#include "../RecorderMenu.h"
 
 #include "remotesetup/pages/SetupPageInfo.h"
 #include "remotesetup/pages/SetupPageWidget.h"
@@ -16,8 +17,6 @@
 #include "remotesetup/window/CDialogTabCtrl.h"
 #include "remotesetup/window/CRemoteMSetupDlg.h"
 
-#include "dvrsim/MenuLayout.h"
-#include "dvrsim/Recorder.h"
 #include "dvrsim/Simulator.h"
 
 #include <QApplication>
@@ -33,32 +32,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
-#include <set>
 #include <vector>
 
 namespace vordel::remotesetup::test {
 
 inline constexpr int kPatienceMs = 15000;
-
-// The recorder's menu: every section's bytes by section number.
-using RecorderSections = std::map<std::uint32_t, std::vector<std::uint8_t>>;
-
-// Per section, the offsets of the bytes that differ between two readings of
-// the recorder's menu; sections without a difference are left out.
-using Changes = std::map<std::uint32_t, std::set<std::size_t>>;
-inline Changes changedBytes(const RecorderSections& before, const RecorderSections& after)
-{
-    Changes changes;
-    for (const auto& [number, bytes] : before) {
-        const auto& now = after.at(number);
-        for (std::size_t i = 0; i < bytes.size() && i < now.size(); ++i)
-            if (bytes[i] != now[i])
-                changes[number].insert(i);
-    }
-    return changes;
-}
 
 // Empty when `got` equals `want`, else the first byte that differs.
 inline QString firstDifference(const RecorderSections& got, const RecorderSections& want)
@@ -220,20 +199,14 @@ public:
             kPatienceMs);
     }
 
-    RecorderSections recorderSections() const
-    {
-        RecorderSections sections;
-        for (std::uint32_t number : dvrsim::menu::kSectionOrder)
-            sections[number] = stored(number);
-        return sections;
-    }
-    std::vector<std::uint8_t> stored(std::uint32_t section) const { return *sim->recorder()->menu().section(section); }
+    RecorderSections recorderSections() const { return test::recorderSections(*sim); }
+    std::vector<std::uint8_t> stored(std::uint32_t section) const { return storedSection(*sim, section); }
     // Changes a section the recorder holds, as if its state file had held it.
     bool store(std::uint32_t section, const std::function<void(std::vector<std::uint8_t>&)>& change)
     {
         std::vector<std::uint8_t> bytes = stored(section);
         change(bytes);
-        return sim->recorder()->menu().commit(section, bytes);
+        return storeSection(*sim, section, bytes);
     }
 
     // The window's message boxes on screen.
