@@ -37,9 +37,8 @@ CRemoteConfigActiveCameraDlg::CRemoteConfigActiveCameraDlg(const SetupPageInfo& 
 
     for (int row = 0; row < kRows; ++row) {
         const int y = kFirstCameraRowY + row * kCameraRowStep;
-        m_numbers[row] = new QLineEdit(this);
-        m_numbers[row]->setObjectName(QStringLiteral("CameraNumber%1").arg(3086 + row));
-        m_numbers[row]->setGeometry(kLabelX, y, 120, kRowHeight);
+        m_numbers[row] = pagecontrols::placed<QLineEdit>(this, QStringLiteral("CameraNumber"), 3086 + row,
+                                                         {kLabelX, y, 120, kRowHeight});
         m_numbers[row]->setReadOnly(true);
         m_numbers[row]->setFocusPolicy(Qt::NoFocus);
 

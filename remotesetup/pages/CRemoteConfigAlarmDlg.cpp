@@ -11,22 +11,12 @@
 namespace vordel::remotesetup {
 namespace {
 
-using pagecontrols::kControlX;
-using pagecontrols::kLabelX;
-using pagecontrols::kRowHeight;
-constexpr int kFirstRowY = 50;
-constexpr int kRowStep = 60;  // a hidden relay row moves the rows below it up by this much
-constexpr int kLabelWidth = 200;
-constexpr int kControlWidth = 190;
+using pagecontrols::labelRow;
 
-QRect labelRow(int row)
+// The page's controls are 190 wide unless a row says otherwise.
+QRect controlRow(int row, int width = 190)
 {
-    return {kLabelX, kFirstRowY + row * kRowStep, kLabelWidth, kRowHeight};
-}
-
-QRect controlRow(int row, int width = kControlWidth)
-{
-    return {kControlX, kFirstRowY + row * kRowStep, width, kRowHeight};
+    return pagecontrols::controlRow(row, width);
 }
 
 } // namespace
@@ -41,9 +31,8 @@ CRemoteConfigAlarmDlg::CRemoteConfigAlarmDlg(const SetupPageInfo& info, const Se
     m_cameras = pagecontrols::list(this, QStringLiteral("CameraList"), 3125, controlRow(0));
     m_relay = pagecontrols::checkBox(this, QStringLiteral("Relay"), 3126, controlRow(1));
     m_inputTypes = pagecontrols::list(this, QStringLiteral("InputType"), 3129, controlRow(2));
-    m_duration = new StepOnlySpinBox(AlarmPageLogic::kMinDuration, AlarmPageLogic::kMaxDuration, this);
-    m_duration->setObjectName(QStringLiteral("Duration3127"));
-    m_duration->setGeometry(controlRow(3, 90));
+    m_duration = pagecontrols::placed<StepOnlySpinBox>(this, QStringLiteral("Duration"), 3127, controlRow(3, 90),
+                                                       AlarmPageLogic::kMinDuration, AlarmPageLogic::kMaxDuration);
 
     connect(m_cameras, &QComboBox::activated, this, &CRemoteConfigAlarmDlg::onCameraChosen);
     connect(m_relay, &QCheckBox::clicked, this, &CRemoteConfigAlarmDlg::onRelayClicked);

@@ -8,10 +8,6 @@
 namespace vordel::remotesetup {
 namespace {
 
-using pagecontrols::kLabelX;
-using pagecontrols::kRowHeight;
-constexpr int kFirstRowY = 50;
-constexpr int kRowStep = 60;
 constexpr int kLabelWidth = 260;
 constexpr int kBoxX = 320;
 constexpr int kBoxWidth = 120;
@@ -22,11 +18,10 @@ CRemoteConfigBuzzerDlg::CRemoteConfigBuzzerDlg(const SetupPageInfo& info, const 
     : SetupPageWidget(info, env, std::make_unique<BuzzerPageLogic>(env.session), parent)
 {
     for (std::size_t row = 0; row < kRows; ++row) {
-        const int y = kFirstRowY + static_cast<int>(row) * kRowStep;
         const int offset = static_cast<int>(row);
-        m_labels[row] = pagecontrols::label(this, 3101 + offset, {kLabelX, y, kLabelWidth, kRowHeight});
+        m_labels[row] = pagecontrols::label(this, 3101 + offset, pagecontrols::labelRow(offset, kLabelWidth));
         m_boxes[row] = pagecontrols::checkBox(this, QStringLiteral("Buzzer"), 3105 + offset,
-                                              {kBoxX, y, kBoxWidth, kRowHeight});
+                                              pagecontrols::controlRow(offset, kBoxWidth, kBoxX));
         connect(m_boxes[row], &QCheckBox::clicked, this, [this, row](bool checked) { onBoxClicked(row, checked); });
     }
 }

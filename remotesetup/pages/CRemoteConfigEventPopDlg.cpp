@@ -11,24 +11,10 @@
 namespace vordel::remotesetup {
 namespace {
 
-using pagecontrols::kControlX;
-using pagecontrols::kLabelX;
-using pagecontrols::kRowHeight;
-constexpr int kFirstRowY = 50;
-constexpr int kRowStep = 60;
-constexpr int kLabelWidth = 200;
+using pagecontrols::controlRow;
+using pagecontrols::labelRow;
 constexpr int kBoxWidth = 150;
-constexpr int kMotionX = kControlX + kBoxWidth + 20;
-
-QRect labelRow(int row)
-{
-    return {kLabelX, kFirstRowY + row * kRowStep, kLabelWidth, kRowHeight};
-}
-
-QRect controlRow(int row, int x = kControlX, int width = kBoxWidth)
-{
-    return {x, kFirstRowY + row * kRowStep, width, kRowHeight};
-}
+constexpr int kMotionX = pagecontrols::kControlX + kBoxWidth + 20;
 
 } // namespace
 
@@ -40,13 +26,12 @@ CRemoteConfigEventPopDlg::CRemoteConfigEventPopDlg(const SetupPageInfo& info, co
     m_popupLabel = pagecontrols::label(this, 3162, labelRow(1));
     m_eventLabel = pagecontrols::label(this, 3163, labelRow(2));
     m_dwellLabel = pagecontrols::label(this, 3164, labelRow(3));
-    m_cameras = pagecontrols::list(this, QStringLiteral("CameraList"), 3165, controlRow(0, kControlX, 190));
-    m_popup = pagecontrols::checkBox(this, QStringLiteral("Popup"), 3166, controlRow(1));
-    m_alarm = pagecontrols::checkBox(this, QStringLiteral("AlarmEvent"), 3167, controlRow(2));
-    m_motion = pagecontrols::checkBox(this, QStringLiteral("MotionEvent"), 3168, controlRow(2, kMotionX));
-    m_dwell = new StepOnlySpinBox(EventPopupPageLogic::kMinDwell, EventPopupPageLogic::kMaxDwell, this);
-    m_dwell->setObjectName(QStringLiteral("Dwell3170"));
-    m_dwell->setGeometry(controlRow(3, kControlX, 90));
+    m_cameras = pagecontrols::list(this, QStringLiteral("CameraList"), 3165, controlRow(0, 190));
+    m_popup = pagecontrols::checkBox(this, QStringLiteral("Popup"), 3166, controlRow(1, kBoxWidth));
+    m_alarm = pagecontrols::checkBox(this, QStringLiteral("AlarmEvent"), 3167, controlRow(2, kBoxWidth));
+    m_motion = pagecontrols::checkBox(this, QStringLiteral("MotionEvent"), 3168, controlRow(2, kBoxWidth, kMotionX));
+    m_dwell = pagecontrols::placed<StepOnlySpinBox>(this, QStringLiteral("Dwell"), 3170, controlRow(3, 90),
+                                                    EventPopupPageLogic::kMinDwell, EventPopupPageLogic::kMaxDwell);
 
     connect(m_cameras, &QComboBox::activated, this, &CRemoteConfigEventPopDlg::onCameraChosen);
     connect(m_popup, &QCheckBox::clicked, this, &CRemoteConfigEventPopDlg::onPopupClicked);

@@ -1,5 +1,6 @@
 #include "remotesetup/pages/CRemoteConfigIntervalDlg.h"
 
+#include "remotesetup/pages/PageControls.h"
 #include "remotesetup/pages/PageGrid.h"
 #include "remotesetup/pages/StepSpinBox.h"
 
@@ -35,15 +36,14 @@ CRemoteConfigIntervalDlg::CRemoteConfigIntervalDlg(const SetupPageInfo& info, co
     : SetupPageWidget(info, env, std::make_unique<IntervalPageLogic>(env.session), parent)
 {
     using namespace grid;
-    captionLabel(this, skinText(161), 3141, heading(40));
+    pagecontrols::label(this, 3141, heading(40), skinText(161));
     for (std::size_t i = 0; i < kIntervalRows.size(); ++i) {
         const IntervalRow& row = kIntervalRows[i];
         const int y = kIntervalTop + static_cast<int>(i) * kRowStep;
-        captionLabel(this, skinText(row.caption), row.labelId, label(y));
-        auto* spin =
-            new StepSpinBox(IntervalPageLogic::kIntervalMin, IntervalPageLogic::kIntervalMax, groupBox(), this);
-        spin->setObjectName(QStringLiteral("Edit%1").arg(row.editId));
-        spin->setGeometry(field(y, kSpinWidth));
+        pagecontrols::label(this, row.labelId, label(y), skinText(row.caption));
+        auto* spin = pagecontrols::placed<StepSpinBox>(this, QStringLiteral("Edit"), row.editId, field(y, kSpinWidth),
+                                                       IntervalPageLogic::kIntervalMin,
+                                                       IntervalPageLogic::kIntervalMax, groupBox());
         connect(spin, &QSpinBox::valueChanged, this,
                 [this, which = row.which](int seconds) { onIntervalChanged(which, seconds); });
         m_intervals[i] = spin;
@@ -51,19 +51,16 @@ CRemoteConfigIntervalDlg::CRemoteConfigIntervalDlg(const SetupPageInfo& info, co
 
     // The event update row and the time-out row share their place: a
     // recorder type shows one of them.
-    m_eventRows = {captionLabel(this, skinText(165), 3145, heading(kLowerHeadingTop)),
-                   captionLabel(this, skinText(166), 3146, label(kLowerRowTop))};
-    m_eventUpdate = new StepSpinBox(IntervalPageLogic::kEventUpdateShownMin, IntervalPageLogic::kEventUpdateShownMax,
-                                    groupBox(), this);
-    m_eventUpdate->setObjectName(QStringLiteral("Edit3152"));
-    m_eventUpdate->setGeometry(field(kLowerRowTop, kSpinWidth));
+    m_eventRows = {pagecontrols::label(this, 3145, heading(kLowerHeadingTop), skinText(165)),
+                   pagecontrols::label(this, 3146, label(kLowerRowTop), skinText(166))};
+    m_eventUpdate = pagecontrols::placed<StepSpinBox>(this, QStringLiteral("Edit"), 3152, field(kLowerRowTop, kSpinWidth),
+                                                      IntervalPageLogic::kEventUpdateShownMin,
+                                                      IntervalPageLogic::kEventUpdateShownMax, groupBox());
     connect(m_eventUpdate, &QSpinBox::valueChanged, this, &CRemoteConfigIntervalDlg::onEventUpdateChanged);
 
-    m_timeoutRows = {captionLabel(this, skinText(167), 3147, heading(kLowerHeadingTop)),
-                     captionLabel(this, skinText(168), 3148, label(kLowerRowTop))};
-    m_timeout = new QComboBox(this);
-    m_timeout->setObjectName(QStringLiteral("List3153"));
-    m_timeout->setGeometry(field(kLowerRowTop, kListWidth));
+    m_timeoutRows = {pagecontrols::label(this, 3147, heading(kLowerHeadingTop), skinText(167)),
+                     pagecontrols::label(this, 3148, label(kLowerRowTop), skinText(168))};
+    m_timeout = pagecontrols::list(this, QStringLiteral("List"), 3153, field(kLowerRowTop, kListWidth));
     for (const char* text : kTimeoutTexts)
         m_timeout->addItem(QString::fromLatin1(text));
     connect(m_timeout, &QComboBox::currentIndexChanged, this, &CRemoteConfigIntervalDlg::onTimeoutChosen);

@@ -1,5 +1,6 @@
 #include "remotesetup/pages/CRemoteConfigPasswdDlg.h"
 
+#include "remotesetup/pages/PageControls.h"
 #include "remotesetup/pages/PageGrid.h"
 
 #include <QComboBox>
@@ -38,10 +39,8 @@ CRemoteConfigPasswdDlg::CRemoteConfigPasswdDlg(const SetupPageInfo& info, const 
     : SetupPageWidget(info, env, std::make_unique<PasswordPageLogic>(env.session, env.skin), parent)
 {
     using namespace grid;
-    captionLabel(this, skinText(193), 3181, label(kAccountTop));
-    m_accounts = new QComboBox(this);
-    m_accounts->setObjectName(QStringLiteral("List3185"));
-    m_accounts->setGeometry(field(kAccountTop, kFieldWidth));
+    pagecontrols::label(this, 3181, label(kAccountTop), skinText(193));
+    m_accounts = pagecontrols::list(this, QStringLiteral("List"), 3185, field(kAccountTop, kFieldWidth));
     for (std::size_t s = 0; s < PasswordPageLogic::kAccounts; ++s) {
         const bool manager = s < PasswordPageLogic::kManagers;
         const auto number = manager ? s + 1 : s + 1 - PasswordPageLogic::kManagers;
@@ -57,10 +56,8 @@ CRemoteConfigPasswdDlg::CRemoteConfigPasswdDlg(const SetupPageInfo& info, const 
     for (std::size_t i = 0; i < kEditRows.size(); ++i) {
         const EditRow& row = kEditRows[i];
         const int y = kAccountTop + static_cast<int>(i + 1) * 50;
-        captionLabel(this, skinText(row.caption), row.labelId, label(y));
-        auto* edit = new QLineEdit(this);
-        edit->setObjectName(QStringLiteral("Edit%1").arg(row.editId));
-        edit->setGeometry(field(y, kFieldWidth));
+        pagecontrols::label(this, row.labelId, label(y), skinText(row.caption));
+        auto* edit = pagecontrols::placed<QLineEdit>(this, QStringLiteral("Edit"), row.editId, field(y, kFieldWidth));
         edit->setEchoMode(QLineEdit::Password);
         edit->setValidator(digits);
         edit->installEventFilter(this);
@@ -71,9 +68,7 @@ CRemoteConfigPasswdDlg::CRemoteConfigPasswdDlg(const SetupPageInfo& info, const 
         m_edits[i] = edit;
     }
 
-    m_message = new QLineEdit(this);
-    m_message->setObjectName(QStringLiteral("Message3189"));
-    m_message->setGeometry(kMessageRect);
+    m_message = pagecontrols::placed<QLineEdit>(this, QStringLiteral("Message"), 3189, kMessageRect);
     m_message->setReadOnly(true);
     m_message->setFocusPolicy(Qt::NoFocus);
     m_message->setAlignment(Qt::AlignCenter);

@@ -1,11 +1,13 @@
 #include "remotesetup/pages/CRemoteExternalAudioDlg.h"
 
+#include "remotesetup/pages/PageControls.h"
 #include "remotesetup/pages/PageGrid.h"
 #include "remotesetup/pages/StepSpinBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 
 namespace vordel::remotesetup {
 namespace {
@@ -31,20 +33,18 @@ CRemoteExternalAudioDlg::CRemoteExternalAudioDlg(const SetupPageInfo& info, cons
     : SetupPageWidget(info, env, std::make_unique<AudioPageLogic>(env.session), parent)
 {
     using namespace grid;
-    auto makeLevel = [this](std::uint32_t id) {
-        auto* spin = new StepSpinBox(AudioPageLogic::kLevelShownMin, AudioPageLogic::kLevelShownMax, groupBox(), this);
-        spin->setObjectName(QStringLiteral("Edit%1").arg(id));
-        return spin;
+    // Placed by placeRows().
+    auto makeLevel = [this](int id) {
+        return pagecontrols::placed<StepSpinBox>(this, QStringLiteral("Edit"), id, {}, AudioPageLogic::kLevelShownMin,
+                                                 AudioPageLogic::kLevelShownMax, groupBox());
     };
-    auto makeMute = [this](std::uint32_t id) {
-        auto* box = new QCheckBox(skinText(kMuteCaption), this);
-        box->setObjectName(QStringLiteral("Check%1").arg(id));
-        return box;
+    auto makeMute = [this](int id) {
+        return pagecontrols::placed<QCheckBox>(this, QStringLiteral("Check"), id, {}, skinText(kMuteCaption));
     };
 
     m_mic = makeLevel(3357);
     m_micMute = makeMute(3360);
-    m_micRows = {captionLabel(this, skinText(385), 3351, {}), captionLabel(this, skinText(386), 3353, {}), m_mic,
+    m_micRows = {pagecontrols::label(this, 3351, {}, skinText(385)), pagecontrols::label(this, 3353, {}, skinText(386)), m_mic,
                  m_micMute};
     connect(m_mic, &QSpinBox::valueChanged, this, [this](int shown) {
         if (page().loading())
@@ -57,13 +57,12 @@ CRemoteExternalAudioDlg::CRemoteExternalAudioDlg(const SetupPageInfo& info, cons
         noteUserChange();
     });
 
-    m_channels = new QComboBox(this);
-    m_channels->setObjectName(QStringLiteral("List3363"));
+    m_channels = pagecontrols::list(this, QStringLiteral("List"), 3363, {});
     connect(m_channels, &QComboBox::currentIndexChanged, this, &CRemoteExternalAudioDlg::onChannelChosen);
     m_output = makeLevel(3359);
     m_outputMute = makeMute(3362);
-    m_audioRows = {captionLabel(this, skinText(387), 3352, {}), captionLabel(this, skinText(388), 3354, {}),
-                   m_channels, captionLabel(this, skinText(391), 3356, {}), m_output, m_outputMute};
+    m_audioRows = {pagecontrols::label(this, 3352, {}, skinText(387)), pagecontrols::label(this, 3354, {}, skinText(388)),
+                   m_channels, pagecontrols::label(this, 3356, {}, skinText(391)), m_output, m_outputMute};
     connect(m_output, &QSpinBox::valueChanged, this, [this](int shown) {
         if (page().loading())
             return;

@@ -1,5 +1,6 @@
 #include "remotesetup/pages/CRemoteRecordScheduleDlg.h"
 
+#include "remotesetup/pages/PageText.h"
 #include "remotesetup/pages/ScheduleColours.h"
 #include "remotesetup/pages/ScheduleGridCtrl.h"
 #include "remotesetup/pages/SchedulePageLogic.h"
@@ -105,7 +106,7 @@ void CRemoteRecordScheduleDlg::showValues()
 
     const QSignalBlocker blocker(m_groups);
     m_groups->clear();
-    const std::u16string camera = env().skin.caption(scheduleCaption::kCamera);
+    const std::u16string camera = env().skin.caption(pagetext::kCaptionCamera);
     for (int g = 0; g < schedule().groupCount(); ++g)
         m_groups->addItem(QString::fromStdU16String(schedule().groupCaption(g, camera)));
     m_groups->setCurrentIndex(schedule().group());

@@ -1,6 +1,8 @@
 #include "remotesetup/pages/CRemoteRecordSetupDlg.h"
 
+#include "remotesetup/pages/PageControls.h"
 #include "remotesetup/pages/PageGrid.h"
+#include "remotesetup/pages/PageText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,17 +16,11 @@ constexpr int kGroupTop = kOverwriteTop + 50;
 constexpr int kQualityTop = kGroupTop + 50;
 constexpr int kRateTop = kQualityTop + 50;
 
-constexpr std::uint16_t kCameraCaption = 43;
-constexpr std::uint16_t kOn = 45;
-constexpr std::uint16_t kOff = 46;
 constexpr std::uint16_t kQualityCaptions[RecordConfigPageLogic::kQualities] = {278, 279, 280};
 
-QComboBox* makeList(QWidget* page, std::uint32_t id, int top)
+QComboBox* makeList(QWidget* page, int id, int top)
 {
-    auto* list = new QComboBox(page);
-    list->setObjectName(QStringLiteral("List%1").arg(id));
-    list->setGeometry(grid::field(top, kListWidth));
-    return list;
+    return pagecontrols::list(page, QStringLiteral("List"), id, grid::field(top, kListWidth));
 }
 
 } // namespace
@@ -33,23 +29,21 @@ CRemoteRecordSetupDlg::CRemoteRecordSetupDlg(const SetupPageInfo& info, const Se
     : SetupPageWidget(info, env, std::make_unique<RecordConfigPageLogic>(env.session), parent)
 {
     using namespace grid;
-    captionLabel(this, skinText(273), 3211, label(kOverwriteTop));
-    m_overwrite = new QCheckBox(this);
-    m_overwrite->setObjectName(QStringLiteral("Check3219"));
-    m_overwrite->setGeometry(field(kOverwriteTop, kListWidth));
+    pagecontrols::label(this, 3211, label(kOverwriteTop), skinText(273));
+    m_overwrite = pagecontrols::checkBox(this, QStringLiteral("Check"), 3219, field(kOverwriteTop, kListWidth));
     connect(m_overwrite, &QCheckBox::clicked, this, &CRemoteRecordSetupDlg::onOverwriteClicked);
 
-    captionLabel(this, skinText(42), 3213, label(kGroupTop));
+    pagecontrols::label(this, 3213, label(kGroupTop), skinText(42));
     m_groups = makeList(this, 3221, kGroupTop);
     connect(m_groups, &QComboBox::currentIndexChanged, this, &CRemoteRecordSetupDlg::onGroupChosen);
 
-    captionLabel(this, skinText(274), 3212, label(kQualityTop));
+    pagecontrols::label(this, 3212, label(kQualityTop), skinText(274));
     m_quality = makeList(this, 3220, kQualityTop);
     for (std::uint16_t caption : kQualityCaptions)
         m_quality->addItem(skinText(caption));
     connect(m_quality, &QComboBox::currentIndexChanged, this, &CRemoteRecordSetupDlg::onQualityChosen);
 
-    captionLabel(this, skinText(275), 3214, label(kRateTop));
+    pagecontrols::label(this, 3214, label(kRateTop), skinText(275));
     m_rate = makeList(this, 3222, kRateTop);
     connect(m_rate, &QComboBox::currentIndexChanged, this, &CRemoteRecordSetupDlg::onRateChosen);
 }
@@ -64,7 +58,8 @@ void CRemoteRecordSetupDlg::showValues()
     RecordConfigPageLogic& logic = page();
     m_groups->clear();
     for (std::size_t g = 0; g < logic.groups(); ++g)
-        m_groups->addItem(QStringLiteral("%1 [%2-%3]").arg(skinText(kCameraCaption)).arg(4 * g + 1).arg(4 * g + 4));
+        m_groups->addItem(QString::fromStdU16String(pagetext::cameraGroup(
+            env().skin.caption(pagetext::kCaptionCamera), static_cast<int>(4 * g + 1), static_cast<int>(4 * g + 4))));
     m_rate->clear();
     for (std::uint8_t rate : logic.rates())
         m_rate->addItem(QString::asprintf("%2d FPS", rate));
@@ -92,7 +87,7 @@ void CRemoteRecordSetupDlg::showOverwrite()
 {
     const bool on = page().overwrite();
     m_overwrite->setChecked(on);
-    m_overwrite->setText(skinText(on ? kOn : kOff));
+    m_overwrite->setText(QString::fromStdU16String(pagetext::onOff(env().skin, on)));
 }
 
 void CRemoteRecordSetupDlg::onOverwriteClicked(bool checked)

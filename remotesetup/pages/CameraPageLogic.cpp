@@ -27,8 +27,7 @@ std::u16string CameraPageLogic::groupText(const SetupSkin& skin, int group) cons
 {
     const int first = group * kCamerasPerGroup;
     const int last = first + std::max(camerasIn(group), 1) - 1;
-    return skin.caption(pagetext::kCaptionCamera) + u" [" + pagetext::decimal(first + 1) + u"-"
-        + pagetext::decimal(last + 1) + u"]";
+    return pagetext::cameraGroup(skin.caption(pagetext::kCaptionCamera), first + 1, last + 1);
 }
 
 std::u16string CameraPageLogic::cameraNumberText(const SetupSkin& skin, int camera)

@@ -1,9 +1,10 @@
 #include "remotesetup/pages/HolidayPageLogic.h"
 
+#include "remotesetup/pages/PageText.h"
+
 #include "common/recordertime/Calendar.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <ctime>
 
 namespace vordel::remotesetup {
@@ -23,14 +24,6 @@ bool isDate(const HolidayDate& date)
 {
     return date.month >= 1 && date.month <= 12 && date.day >= 1
         && date.day <= recordertime::daysInMonth(date.year, date.month);
-}
-
-std::u16string widen(const char* text)
-{
-    std::u16string wide;
-    for (const char* c = text; *c != '\0'; ++c)
-        wide += static_cast<char16_t>(*c);
-    return wide;
 }
 
 // The number a cell text starts with (0 when it starts with none).
@@ -62,18 +55,18 @@ void HolidayPageLogic::loadWorkingCopy()
     m_mask = maskFromRows();
 }
 
+bool HolidayPageLogic::readyToWrite()
+{
+    m_refusedDate = firstImpossibleDate();
+    if (m_refusedDate)
+        setResult(PageResult::NotSent);
+    return !m_refusedDate;
+}
+
 void HolidayPageLogic::commitWorkingCopy()
 {
     working().setHolidays(m_rows);
     MenuPageLogic::commitWorkingCopy();
-}
-
-int HolidayPageLogic::writePage(CWork& worker)
-{
-    m_refusedDate = firstImpossibleDate();
-    if (m_refusedDate)
-        return 0;
-    return MenuPageLogic::writePage(worker);
 }
 
 std::u16string HolidayPageLogic::textFor(PageResult result) const
@@ -176,20 +169,12 @@ std::uint32_t HolidayPageLogic::maskFromRows() const
 
 std::u16string HolidayPageLogic::dateText(const HolidayDate& date)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%02d/%02d/%d", date.month, date.day, date.year);
-    return widen(text);
+    return pagetext::decimal(date.month, 2) + u"/" + pagetext::decimal(date.day, 2) + u"/" + pagetext::decimal(date.year);
 }
 
 std::vector<std::u16string> HolidayPageLogic::cellsOf(const HolidayDate& date)
 {
-    char month[8];
-    char day[8];
-    char year[8];
-    std::snprintf(month, sizeof month, "%02d", date.month);
-    std::snprintf(day, sizeof day, "%02d", date.day);
-    std::snprintf(year, sizeof year, "%d", date.year);
-    return {u"", widen(month), widen(day), widen(year)};
+    return {u"", pagetext::decimal(date.month, 2), pagetext::decimal(date.day, 2), pagetext::decimal(date.year)};
 }
 
 HolidayDate HolidayPageLogic::fromCells(const std::vector<std::u16string>& cells)

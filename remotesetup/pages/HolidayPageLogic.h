@@ -77,8 +77,8 @@ public:
 
 protected:
     void loadWorkingCopy() override;
+    bool readyToWrite() override;
     void commitWorkingCopy() override;
-    int writePage(CWork& worker) override;
     std::u16string textFor(PageResult result) const override;
 
 private:

@@ -7,22 +7,10 @@
 #include <QLabel>
 
 namespace vordel::remotesetup::pagecontrols {
-namespace {
 
-template <class Control>
-Control* placed(QWidget* page, const QString& name, int id, const QRect& place)
+QLabel* label(QWidget* page, int id, const QRect& place, const QString& text)
 {
-    auto* control = new Control(page);
-    control->setObjectName(name + QString::number(id));
-    control->setGeometry(place);
-    return control;
-}
-
-} // namespace
-
-QLabel* label(QWidget* page, int id, const QRect& place)
-{
-    return placed<QLabel>(page, QStringLiteral("Label"), id, place);
+    return placed<QLabel>(page, QStringLiteral("Label"), id, place, text);
 }
 
 QComboBox* list(QWidget* page, const QString& name, int id, const QRect& place)

@@ -1,10 +1,6 @@
 #pragma once
 
-#include <QLabel>
 #include <QRect>
-#include <QString>
-
-#include <cstdint>
 
 // Where the pages' rows sit inside the 648 x 402 page (its frame is at
 // (10, 10), 628 x 382): a heading, then rows of a caption with its control.
@@ -27,15 +23,6 @@ inline constexpr QRect label(int y)
 inline constexpr QRect field(int y, int width)
 {
     return {kFieldX, y, width, kRowHeight};
-}
-
-// A caption of the page, named after its control number ("Label3141").
-inline QLabel* captionLabel(QWidget* page, const QString& text, std::uint32_t id, const QRect& place)
-{
-    auto* label = new QLabel(text, page);
-    label->setObjectName(QStringLiteral("Label%1").arg(id));
-    label->setGeometry(place);
-    return label;
 }
 
 } // namespace vordel::remotesetup::grid

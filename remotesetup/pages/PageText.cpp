@@ -35,4 +35,9 @@ std::u16string cameraEntry(const SetupSkin& skin, int camera)
     return words(skin.caption(kCaptionCamera), decimal(camera + 1));
 }
 
+std::u16string cameraGroup(std::u16string_view camera, int firstNumber, int lastNumber)
+{
+    return words(camera, u"[" + decimal(firstNumber) + u"-" + decimal(lastNumber) + u"]");
+}
+
 } // namespace vordel::remotesetup::pagetext

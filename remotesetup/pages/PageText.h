@@ -21,5 +21,7 @@ std::u16string words(std::u16string_view first, std::u16string_view second);
 std::u16string onOff(const SetupSkin& skin, bool on);
 // An entry of a page's camera list: "CAMERA 1" for camera 0.
 std::u16string cameraEntry(const SetupSkin& skin, int camera);
+// An entry of a page's list of camera groups, by camera numbers: "CAMERA [5-8]".
+std::u16string cameraGroup(std::u16string_view camera, int firstNumber, int lastNumber);
 
 } // namespace vordel::remotesetup::pagetext

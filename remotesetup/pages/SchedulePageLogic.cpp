@@ -1,20 +1,10 @@
 #include "remotesetup/pages/SchedulePageLogic.h"
 
+#include "remotesetup/pages/PageText.h"
+
 #include <algorithm>
-#include <string>
 
 namespace vordel::remotesetup {
-namespace {
-
-std::u16string number(int value)
-{
-    std::u16string text;
-    for (const char digit : std::to_string(value))
-        text += static_cast<char16_t>(digit);
-    return text;
-}
-
-} // namespace
 
 int SchedulePageLogic::groupCount() const
 {
@@ -27,7 +17,7 @@ std::u16string SchedulePageLogic::groupCaption(int group, std::u16string_view ca
     const int first = 4 * group + 1;
     const int cameras = static_cast<int>(facts().cameraCount);
     const int last = cameras >= first ? std::min(first + 3, cameras) : first + 3;
-    return std::u16string(camera) + u" [" + number(first) + u"-" + number(last) + u"]";
+    return pagetext::cameraGroup(camera, first, last);
 }
 
 void SchedulePageLogic::chooseGroup(int group)

@@ -13,7 +13,6 @@ namespace vordel::remotesetup {
 // Caption numbers of the record schedule page.
 namespace scheduleCaption {
 inline constexpr std::uint16_t kChannel = 42;     // "▶  CHANNEL"
-inline constexpr std::uint16_t kCamera = 43;      // "CAMERA" of the group list
 inline constexpr std::uint16_t kAlarmBox = 289;   // "■ ALARM"
 inline constexpr std::uint16_t kMotionBox = 290;  // "■ MOTION"
 inline constexpr std::uint16_t kContinuousBox = 291;

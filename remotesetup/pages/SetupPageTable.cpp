@@ -19,8 +19,7 @@ namespace {
 
 using SetupPageFactory = SetupPageWidget* (*)(const SetupPageInfo&, const SetupPageEnv&, QWidget*);
 
-// One factory per page, in the order of kSetupPages; each header names the
-// page's class (a placeholder until the page is written).
+// One factory per page, in the order of kSetupPages.
 const std::array<SetupPageFactory, kSetupPageCount> kFactories{
     &makeSetupPage<CRemoteConfigActiveCameraDlg>,
     &makeSetupPage<CRemoteConfigAlarmDlg>,

@@ -1,6 +1,7 @@
 #include "remotesetup/window/SetupSessionControl.h"
 
 #include "remotesetup/menu/MenuSection.h"
+#include "remotesetup/pages/PageText.h"
 #include "remotesetup/session/CWork.h"
 #include "remotesetup/window/SetupTexts.h"
 
@@ -34,9 +35,7 @@ std::u16string incompleteMenuText(const MenuInformation& menu)
     for (const MenuSection& section : kMenuSections) {
         if (menu.loaded(section.number))
             continue;
-        text += u' ';
-        for (const char digit : std::to_string(section.number))
-            text += static_cast<char16_t>(digit);
+        text += u' ' + pagetext::decimal(static_cast<int>(section.number));
     }
     return text;
 }

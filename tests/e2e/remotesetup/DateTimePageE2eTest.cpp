@@ -3,6 +3,7 @@
 #include "remotesetup/session/CWork.h"
 #include "remotesetup/session/NsmgSetupLink.h"
 #include "tests/common/recordertime/RecorderTimeTestSupport.h"
+#include "tests/remotesetup/RecorderMenu.h"
 #include "tests/remotesetup/datetime/DateTimeTestDoubles.h"
 
 #include "common/ByteWriter.h"
@@ -72,7 +73,7 @@ public:
         return page;
     }
 
-    std::vector<std::uint8_t> storedSection() { return *sim->recorder()->menu().section(kDateTimeSection); }
+    std::vector<std::uint8_t> storedSection() { return test::storedSection(*sim, kDateTimeSection); }
 
     std::unique_ptr<dvrsim::Simulator> sim;
     platform::TestWindow window;

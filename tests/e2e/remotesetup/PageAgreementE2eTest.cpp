@@ -5,7 +5,7 @@
 // what the recorder cannot take is refused by the page before anything is
 // sent. The pages' logic runs over the setup window's session control and
 // the real link library (no widgets, so the sanitizer tree runs it too).
-#include "SetupWindowE2eFixture.h"
+#include "SetupControlE2e.h"
 
 #include "remotesetup/pages/IntervalPageLogic.h"
 #include "remotesetup/pages/MenuPageLogic.h"
@@ -13,18 +13,16 @@
 #include "remotesetup/pages/RecordConfigPageLogic.h"
 
 #include "common/ByteWriter.h"
-#include "dvrsim/MenuLayout.h"
-#include "dvrsim/Recorder.h"
 
 #include <map>
 
 using namespace vordel::remotesetup;
-using vordel::remotesetup::test::SetupWindowE2e;
+using vordel::remotesetup::test::SetupControlE2e;
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using Sections = std::map<std::uint32_t, Bytes>;
+using Sections = SetupControlE2e::Sections;
 using BuzzerLogic = MenuPageLogic<BuzzerPageData, &CWork::readBuzzer, &CWork::writeBuzzer>;
 
 // The pages of one session, filled from the recorder's menu.
@@ -63,34 +61,25 @@ void PrintTo(const AgreementRow& row, std::ostream* os)
     *os << row.name;
 }
 
-class PageAgreementE2e : public SetupWindowE2e, public ::testing::WithParamInterface<AgreementRow> {
+class PageAgreementE2e : public SetupControlE2e, public ::testing::WithParamInterface<AgreementRow> {
 public:
     void TearDown() override
     {
         pages.reset();
-        SetupWindowE2e::TearDown();
+        SetupControlE2e::TearDown();
     }
 
     // A recorder holding `held`, connected, with the pages filled from its menu.
     void startWith(const std::function<void(Sections&)>& held)
     {
-        options.bindAddress = "127.0.0.1";
         start();
         Sections sections = recorderSections();
         held(sections);
         for (const auto& [number, bytes] : sections)
-            ASSERT_TRUE(sim->recorder()->menu().commit(number, bytes));
+            ASSERT_NO_FATAL_FAILURE(store(number, bytes));
         ASSERT_TRUE(connectToPages());
         pages = std::make_unique<Pages>(*control);
         ASSERT_TRUE(pages->fill());
-    }
-
-    Sections recorderSections() const
-    {
-        Sections sections;
-        for (std::uint32_t number : dvrsim::menu::kSectionOrder)
-            sections[number] = *sim->recorder()->menu().section(number);
-        return sections;
     }
 
     std::unique_ptr<Pages> pages;

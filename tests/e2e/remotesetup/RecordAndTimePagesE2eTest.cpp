@@ -18,6 +18,7 @@
 #include <ostream>
 
 using namespace vordel::remotesetup;
+using vordel::remotesetup::test::RecordingUi;
 using vordel::remotesetup::test::SetupControlE2e;
 
 namespace {
@@ -28,43 +29,36 @@ constexpr std::uint8_t kSydney = 76;
 
 // The setup window's widgets reduced to the three pages' logic, created on
 // the first menu, filled on every menu, told when the session ends.
-struct PagesUi final : SetupWindowUi {
+struct PagesUi final : RecordingUi {
     PageSession* session = nullptr;
     std::unique_ptr<DateTimePageLogic> dateTime;
     std::unique_ptr<SchedulePageLogic> schedule;
     std::unique_ptr<HolidayPageLogic> holiday;
     CalendarMonth today{2024, 2};
-    int sessionEnds = 0;
 
-    ConnectionFields fields;
-    ConnectionFields panelFields() const override { return fields; }
-    void showPanelFields(const ConnectionFields& f) override { fields = f; }
-    void setPanelSwitches(PanelSwitches) override {}
-    void showMessageBox(std::u16string_view, std::u16string_view) override {}
-    void showMessagePanel(std::u16string_view) override {}
     void buildPages() override
     {
+        RecordingUi::buildPages();
         dateTime = std::make_unique<DateTimePageLogic>(*session, nullptr);
         schedule = std::make_unique<SchedulePageLogic>(*session);
         holiday = std::make_unique<HolidayPageLogic>(*session, [this] { return today; });
     }
     void fillPages() override
     {
+        RecordingUi::fillPages();
         dateTime->fill();
         schedule->fill();
         holiday->fill();
     }
-    void showPages() override {}
     void sessionEnded() override
     {
-        ++sessionEnds;
+        RecordingUi::sessionEnded();
         dateTime->stopClock();
         for (SetupPageLogic* page : {static_cast<SetupPageLogic*>(dateTime.get()),
                                      static_cast<SetupPageLogic*>(schedule.get()),
                                      static_cast<SetupPageLogic*>(holiday.get())})
             page->sessionEnded();
     }
-    void requestHostClose() override {}
 };
 
 class RecordAndTimePagesE2e : public SetupControlE2e {
@@ -80,24 +74,16 @@ public:
         // As the window does: the session goes, then the pages, then the control they reach.
         if (control)
             control->shutdown();
-        ui.dateTime.reset();
-        ui.schedule.reset();
-        ui.holiday.reset();
+        pages.dateTime.reset();
+        pages.schedule.reset();
+        pages.holiday.reset();
         SetupControlE2e::TearDown();
     }
 
     void start()
     {
-        SetupControlE2e::start(ui);
-        ui.session = control.get();
-        ui.fields = recorderFields();
-    }
-
-    // Disconnects, waits for the recorder to let go and connects again.
-    bool reconnect()
-    {
-        control->disconnectPressed();
-        return pumpUntil([&] { return sim->connectionCount() == 0; }) && connectToPages();
+        SetupControlE2e::start(pages);
+        pages.session = control.get();
     }
 
     // UPDATE, then the recorder's answer.
@@ -110,24 +96,14 @@ public:
         return page.result();
     }
 
-    std::vector<std::uint8_t> stored(std::uint32_t section) const { return *sim->recorder()->menu().section(section); }
-    void storeBeforeLogin(std::uint32_t section, const std::vector<std::uint8_t>& bytes)
-    {
-        ASSERT_TRUE(sim->recorder()->menu().commit(section, bytes));
-    }
-    bool stillLoggedIn() const
-    {
-        return control->worker() != nullptr && control->worker()->state() == SetupSessionState::LoggedIn;
-    }
-
-    PagesUi ui;
+    PagesUi pages;
 };
 
 TEST_F(RecordAndTimePagesE2e, ScheduleRoundTrip)
 {
     start();
     ASSERT_TRUE(connectToPages());
-    SchedulePageLogic& page = *ui.schedule;
+    SchedulePageLogic& page = *pages.schedule;
     EXPECT_EQ(page.cell(0, 0), 3);  // the recorder's default: ALM + CON everywhere
     const std::vector<std::uint8_t> before = stored(SECTION_SCHEDULE);
 
@@ -147,11 +123,11 @@ TEST_F(RecordAndTimePagesE2e, ScheduleRoundTrip)
     EXPECT_EQ(stored(SECTION_SCHEDULE), expected);
 
     ASSERT_TRUE(reconnect());
-    EXPECT_EQ(ui.schedule->cell(0, 5), 0);
-    EXPECT_EQ(ui.schedule->cell(1, 5), 3);
-    ui.schedule->chooseGroup(2);
-    EXPECT_EQ(ui.schedule->cell(2, 17), 5);
-    EXPECT_EQ(ui.schedule->cell(2, 18), 3);
+    EXPECT_EQ(pages.schedule->cell(0, 5), 0);
+    EXPECT_EQ(pages.schedule->cell(1, 5), 3);
+    pages.schedule->chooseGroup(2);
+    EXPECT_EQ(pages.schedule->cell(2, 17), 5);
+    EXPECT_EQ(pages.schedule->cell(2, 18), 3);
     EXPECT_EQ(sim->stats().appliesRejected, 0u);
 }
 
@@ -164,9 +140,9 @@ TEST_F(RecordAndTimePagesE2e, StoredScheduleCodesWithoutABrushAreAcceptedAndRead
     for (std::size_t i = 0; i < codes.size(); ++i)
         table[1 + 24 * i] = codes[i];        // camera 1: hour 0 of Sunday .. Thursday
     table[kScheduleEntry * 15 + 168] = 255;  // camera 16, Saturday 23:00
-    storeBeforeLogin(SECTION_SCHEDULE, table);
+    store(SECTION_SCHEDULE, table);
     ASSERT_TRUE(connectToPages());
-    SchedulePageLogic& page = *ui.schedule;
+    SchedulePageLogic& page = *pages.schedule;
     for (std::size_t i = 0; i < codes.size(); ++i)
         EXPECT_EQ(page.cell(i, 0), codes[i]);
 
@@ -180,7 +156,7 @@ TEST_F(RecordAndTimePagesE2e, StoredScheduleCodesWithoutABrushAreAcceptedAndRead
 
     ASSERT_TRUE(reconnect());
     for (std::size_t i = 0; i < codes.size(); ++i)
-        EXPECT_EQ(ui.schedule->cell(i, 0), codes[i]);
+        EXPECT_EQ(pages.schedule->cell(i, 0), codes[i]);
 }
 
 std::vector<HolidayDate> holidaysOf(const std::vector<std::uint8_t>& section)
@@ -195,7 +171,7 @@ TEST_F(RecordAndTimePagesE2e, HolidayRoundTrip)
     options.recorderType = 5;
     start();
     ASSERT_TRUE(connectToPages());
-    HolidayPageLogic& page = *ui.holiday;
+    HolidayPageLogic& page = *pages.holiday;
     const std::vector<HolidayDate> defaults = page.rows();  // the recorder's New Year's Day and Christmas
     ASSERT_EQ(defaults.size(), std::size_t{2});
 
@@ -218,8 +194,8 @@ TEST_F(RecordAndTimePagesE2e, HolidayRoundTrip)
     EXPECT_EQ(section, image);
 
     ASSERT_TRUE(reconnect());
-    EXPECT_EQ(ui.holiday->rows(), expected);
-    EXPECT_EQ(ui.holiday->mask(), 1u | (1u << 29));
+    EXPECT_EQ(pages.holiday->rows(), expected);
+    EXPECT_EQ(pages.holiday->mask(), 1u | (1u << 29));
 }
 
 // What the recorder's table may hold, and what the page does with it: a
@@ -245,9 +221,9 @@ TEST_P(StoredHolidayE2e, AcceptedAndReadBackOrRefusedByThePage)
     vordel::ByteWriter table(800);
     table.u16(1, 2024).u8(3, 7).u8(4, 4);
     table.u16(kHolidayEntry + 1, c.date.year).u8(kHolidayEntry + 3, c.date.month).u8(kHolidayEntry + 4, c.date.day);
-    storeBeforeLogin(SECTION_HOLIDAY, table.take());
+    store(SECTION_HOLIDAY, table.take());
     ASSERT_TRUE(connectToPages());
-    HolidayPageLogic& page = *ui.holiday;
+    HolidayPageLogic& page = *pages.holiday;
     ASSERT_EQ(page.rows().size(), std::size_t{2});
     const auto writesBefore = sim->stats().menuWritesStored;
 
@@ -258,7 +234,7 @@ TEST_P(StoredHolidayE2e, AcceptedAndReadBackOrRefusedByThePage)
     if (c.calendarDate) {
         EXPECT_EQ(result, PageResult::Complete);
         ASSERT_TRUE(reconnect());
-        EXPECT_EQ(ui.holiday->rows().back(), c.date);
+        EXPECT_EQ(pages.holiday->rows().back(), c.date);
         return;
     }
     EXPECT_EQ(result, PageResult::NotSent);
@@ -281,7 +257,7 @@ TEST_F(RecordAndTimePagesE2e, DateTimeRoundTrip)
     options.zoneIndex = 15;  // Eastern, daylight saving on
     start();
     ASSERT_TRUE(connectToPages());
-    DateTimePageLogic& page = *ui.dateTime;
+    DateTimePageLogic& page = *pages.dateTime;
     EXPECT_TRUE(page.model().clockRunning());
     EXPECT_EQ(page.model().state().zoneIndex, 15u);
     const std::vector<std::uint8_t> before = stored(SECTION_DATE_TIME);
@@ -298,11 +274,11 @@ TEST_F(RecordAndTimePagesE2e, DateTimeRoundTrip)
     EXPECT_EQ(stored(SECTION_DATE_TIME), expected);
 
     ASSERT_TRUE(reconnect());
-    EXPECT_EQ(ui.sessionEnds, 1);
-    EXPECT_EQ(ui.dateTime->model().state().zoneIndex, kSydney);
-    EXPECT_FALSE(ui.dateTime->model().state().daylightSaving);
+    EXPECT_EQ(pages.sessionEnds, 1);
+    EXPECT_EQ(pages.dateTime->model().state().zoneIndex, kSydney);
+    EXPECT_FALSE(pages.dateTime->model().state().daylightSaving);
     control->disconnectPressed();
-    EXPECT_FALSE(ui.dateTime->model().clockRunning());
+    EXPECT_FALSE(pages.dateTime->model().clockRunning());
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+#include "tests/remotesetup/RecorderMenu.h"
+
 #include "remotesetup/menu/MenuEncoding.h"
 #include "remotesetup/session/CWork.h"
 #include "remotesetup/session/NsmgSetupLink.h"
@@ -21,7 +23,7 @@ using namespace vordel::remotesetup;
 namespace enc = vordel::remotesetup::encoding;
 namespace msg = vordel::msg;
 using State = SetupSessionState;
-using Sections = std::map<std::uint32_t, std::vector<std::uint8_t>>;
+using Sections = vordel::remotesetup::test::RecorderSections;
 
 namespace {
 
@@ -132,13 +134,7 @@ public:
         ASSERT_EQ(work->readMenuInformation(), 10);
     }
 
-    Sections recorderSections()
-    {
-        Sections sections;
-        for (const MenuSection& s : kMenuSections)
-            sections[s.number] = *sim->recorder()->menu().section(s.number);
-        return sections;
-    }
+    Sections recorderSections() { return test::recorderSections(*sim); }
 
     // Puts a pattern into every byte no page owns, keeping the recorder's values valid.
     void seedCarriedBytes()

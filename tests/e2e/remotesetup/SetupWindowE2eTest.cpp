@@ -1,14 +1,15 @@
 // The setup window's session control over the real link library against the
 // recorder simulator in-process (no widgets, so it runs in the sanitizer
 // tree too): CONNECT to the pages and back, and the faults a recorder shows.
-#include "SetupWindowE2eFixture.h"
+#include "SetupControlE2e.h"
 
 #include "remotesetup/window/SetupTexts.h"
 
 using namespace vordel::remotesetup;
-using vordel::remotesetup::test::SetupWindowE2e;
 
 namespace {
+
+using SetupWindowE2e = vordel::remotesetup::test::SetupControlE2e;
 
 TEST_F(SetupWindowE2e, ConnectShowsTheMenuAndDisconnectAndConnectAgainWork)
 {

@@ -1,9 +1,9 @@
 // The alarm page's decisions over a logged-in worker and a scripted link:
 // which recorders show the relay row, the relay output a selected camera
 // gets, the input type and the duration limits, and what UPDATE sends.
+#include "ChannelBytes.h"
 #include "PageLogicRig.h"
 
-#include "remotesetup/menu/MenuLayout.h"
 #include "remotesetup/pages/AlarmPageLogic.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <string>
 
 using namespace vordel::remotesetup;
+using vordel::remotesetup::test::channelByte;
 using vordel::remotesetup::test::PageEditCase;
 using vordel::remotesetup::test::PageLogicRig;
 using vordel::remotesetup::test::SectionBytes;
@@ -21,18 +22,13 @@ namespace ch = layout::channel;
 using Rig = PageLogicRig<AlarmPageLogic>;
 using Case = PageEditCase<AlarmPageLogic>;
 
-std::size_t at(std::size_t camera, std::size_t offset)
-{
-    return camera * ch::kEntrySize + offset;
-}
-
 // Relays off, NORMAL OPEN, 10 s for every camera.
 void recorderDefaults(SectionBytes& s)
 {
     for (std::size_t n = 0; n < ch::kEntries; ++n) {
-        s[at(n, ch::kAlarmRelay)] = 0;
-        s[at(n, ch::kAlarmInputType)] = 0;
-        s[at(n, ch::kAlarmDuration)] = 10;
+        s[channelByte(n, ch::kAlarmRelay)] = 0;
+        s[channelByte(n, ch::kAlarmInputType)] = 0;
+        s[channelByte(n, ch::kAlarmDuration)] = 10;
     }
 }
 
@@ -48,9 +44,9 @@ TEST(AlarmPageFill, ShowsCameraZeroWithoutTouchingItsRelay)
 {
     Rig rig(SECTION_CHANNEL_SETUP, SessionFacts{16, 3, 0}, [](SectionBytes& s) {
         recorderDefaults(s);
-        s[at(0, ch::kAlarmInputType)] = 1;
-        s[at(0, ch::kAlarmDuration)] = 42;
-        s[at(1, ch::kAlarmInputType)] = 7;  // no such type
+        s[channelByte(0, ch::kAlarmInputType)] = 1;
+        s[channelByte(0, ch::kAlarmDuration)] = 42;
+        s[channelByte(1, ch::kAlarmInputType)] = 7;  // no such type
     });
     EXPECT_EQ(rig.page.camera(), 0);
     EXPECT_EQ(rig.page.inputType(), 1);
@@ -74,9 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Every camera the operator selects gets relay output 1; the others keep theirs.
         Case{"SelectedCameraGetsRelayOne", 16, recorderDefaults, [](AlarmPageLogic& p) { p.selectCamera(3); },
-             [](SectionBytes& s) { s[at(3, ch::kAlarmRelay)] = 1; }},
+             [](SectionBytes& s) { s[channelByte(3, ch::kAlarmRelay)] = 1; }},
         Case{"RelayClickSetsOneEvenWhenCleared", 16, recorderDefaults, [](AlarmPageLogic& p) { p.relayClicked(); },
-             [](SectionBytes& s) { s[at(0, ch::kAlarmRelay)] = 1; }},
+             [](SectionBytes& s) { s[channelByte(0, ch::kAlarmRelay)] = 1; }},
         Case{"InputTypeOfTheCurrentCamera", 16, recorderDefaults,
              [](AlarmPageLogic& p) {
                  p.selectCamera(2);
@@ -84,14 +80,14 @@ INSTANTIATE_TEST_SUITE_P(
                  p.setInputType(3);  // not in the list: ignored
              },
              [](SectionBytes& s) {
-                 s[at(2, ch::kAlarmRelay)] = 1;
-                 s[at(2, ch::kAlarmInputType)] = 2;
+                 s[channelByte(2, ch::kAlarmRelay)] = 1;
+                 s[channelByte(2, ch::kAlarmInputType)] = 2;
              }},
         Case{"DurationBelowFiveIsFive", 16, recorderDefaults, [](AlarmPageLogic& p) { p.setDuration(4); },
-             [](SectionBytes& s) { s[at(0, ch::kAlarmDuration)] = 5; }},
+             [](SectionBytes& s) { s[channelByte(0, ch::kAlarmDuration)] = 5; }},
         Case{"DurationAboveNinetyNineIsNinetyNine", 16, recorderDefaults,
              [](AlarmPageLogic& p) { p.setDuration(100); },
-             [](SectionBytes& s) { s[at(0, ch::kAlarmDuration)] = 99; }},
+             [](SectionBytes& s) { s[channelByte(0, ch::kAlarmDuration)] = 99; }},
         Case{"DurationEdgesKept", 16, recorderDefaults,
              [](AlarmPageLogic& p) {
                  p.setDuration(99);
@@ -99,26 +95,26 @@ INSTANTIATE_TEST_SUITE_P(
                  p.setDuration(5);
              },
              [](SectionBytes& s) {
-                 s[at(0, ch::kAlarmDuration)] = 99;
-                 s[at(1, ch::kAlarmRelay)] = 1;
-                 s[at(1, ch::kAlarmDuration)] = 5;
+                 s[channelByte(0, ch::kAlarmDuration)] = 99;
+                 s[channelByte(1, ch::kAlarmRelay)] = 1;
+                 s[channelByte(1, ch::kAlarmDuration)] = 5;
              }},
         // A duration the recorder could not take is shown, and written, inside 5..99.
         Case{"StoredDurationsOutsideTheRangeAreHeld", 16,
              [](SectionBytes& s) {
                  recorderDefaults(s);
-                 s[at(4, ch::kAlarmDuration)] = 0;
-                 s[at(9, ch::kAlarmDuration)] = 200;
+                 s[channelByte(4, ch::kAlarmDuration)] = 0;
+                 s[channelByte(9, ch::kAlarmDuration)] = 200;
              },
              [](AlarmPageLogic&) {},
              [](SectionBytes& s) {
-                 s[at(4, ch::kAlarmDuration)] = 5;
-                 s[at(9, ch::kAlarmDuration)] = 99;
+                 s[channelByte(4, ch::kAlarmDuration)] = 5;
+                 s[channelByte(9, ch::kAlarmDuration)] = 99;
              }},
         Case{"SixCamerasOnlyTheirEntries", 6,
              [](SectionBytes& s) {
                  recorderDefaults(s);
-                 s[at(7, ch::kAlarmDuration)] = 200;  // not a camera of this recorder: carried
+                 s[channelByte(7, ch::kAlarmDuration)] = 200;  // not a camera of this recorder: carried
              },
              [](AlarmPageLogic& p) {
                  p.selectCamera(5);
@@ -127,8 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
                  p.setDuration(31);
              },
              [](SectionBytes& s) {
-                 s[at(5, ch::kAlarmRelay)] = 1;
-                 s[at(5, ch::kAlarmDuration)] = 31;
+                 s[channelByte(5, ch::kAlarmRelay)] = 1;
+                 s[channelByte(5, ch::kAlarmDuration)] = 31;
              }}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,9 +1,10 @@
 // The alarm page in the connected setup window against the recorder
 // simulator (offscreen): the relay row by recorder type, and a change written
 // and read back after a reconnect (the duration limits: StepLimitsTest).
-#include "PageWindowRig.h"
+#include "ChannelBytes.h"
 
-#include "remotesetup/menu/MenuLayout.h"
+#include "../window/SetupWindowRig.h"
+
 #include "remotesetup/pages/CRemoteConfigAlarmDlg.h"
 #include "remotesetup/pages/StepOnlySpinBox.h"
 
@@ -14,23 +15,17 @@
 #include <QTest>
 
 using namespace vordel::remotesetup;
-using vordel::remotesetup::test::PageWindowRig;
+using vordel::remotesetup::test::channelByte;
+using vordel::remotesetup::test::firstDifference;
 using vordel::remotesetup::test::RecorderSections;
+using vordel::remotesetup::test::SetupWindowRig;
 
 namespace {
 
 namespace ch = layout::channel;
 
-std::size_t at(std::size_t camera, std::size_t offset)
-{
-    return camera * ch::kEntrySize + offset;
-}
-
 struct AlarmPage {
-    explicit AlarmPage(PageWindowRig& rig) : page(rig.page<CRemoteConfigAlarmDlg>(SetupPageId::Alarm))
-    {
-        rig.show(SetupPageId::Alarm);
-    }
+    explicit AlarmPage(SetupWindowRig& rig) : page(rig.open<CRemoteConfigAlarmDlg>(SetupPageId::Alarm)) {}
     template <class T>
     T* control(const char* name) const
     {
@@ -64,8 +59,8 @@ private slots:
         QFETCH(int, type);
         QFETCH(bool, relay);
         QFETCH(int, inputY);
-        PageWindowRig rig([&](dvrsim::SimulatorOptions& o) { o.recorderType = static_cast<std::uint8_t>(type); });
-        QVERIFY(rig.started());
+        SetupWindowRig rig([&](dvrsim::SimulatorOptions& o) { o.recorderType = static_cast<std::uint8_t>(type); });
+        QVERIFY(rig.started);
         QVERIFY(rig.connect());
         AlarmPage alarm(rig);
         QCOMPARE(alarm.relay()->isVisible(), relay);
@@ -98,39 +93,40 @@ private slots:
     {
         QFETCH(int, cameras);
         QFETCH(int, camera);
-        PageWindowRig rig([&](dvrsim::SimulatorOptions& o) {
+        SetupWindowRig rig([&](dvrsim::SimulatorOptions& o) {
             o.channels = static_cast<std::uint32_t>(cameras);
             o.recorderType = 3;
         });
-        QVERIFY(rig.started());
+        QVERIFY(rig.started);
         QVERIFY(rig.connect());
         const RecorderSections before = rig.recorderSections();
         AlarmPage alarm(rig);
         QCOMPARE(alarm.cameras()->count(), cameras);
 
-        PageWindowRig::choose(alarm.cameras(), camera);
+        SetupWindowRig::choose(alarm.cameras(), camera);
         QVERIFY(!alarm.page->updateButton()->isEnabled());
-        PageWindowRig::choose(alarm.inputTypes(), 1);
+        SetupWindowRig::choose(alarm.inputTypes(), 1);
         QVERIFY(alarm.page->updateButton()->isEnabled());
         for (int press = 0; press < 5; ++press)
             QTest::keyClick(alarm.duration(), Qt::Key_Up);
         rig.grab(QStringLiteral("alarm-page-changed-%1").arg(cameras));
         QVERIFY(rig.update(alarm.page));
+        QCOMPARE(alarm.page->resultLine()->text(), QStringLiteral("UPDATE COMPLETE"));
 
         const auto n = static_cast<std::size_t>(camera);
         RecorderSections expected = before;
         auto& channels = expected[SECTION_CHANNEL_SETUP];
-        channels[at(n, ch::kAlarmRelay)] = 1;
-        channels[at(n, ch::kAlarmInputType)] = 1;
-        channels[at(n, ch::kAlarmDuration)] = static_cast<std::uint8_t>(channels[at(n, ch::kAlarmDuration)] + 5);
-        const QString difference = PageWindowRig::firstDifference(rig.recorderSections(), expected);
+        channels[channelByte(n, ch::kAlarmRelay)] = 1;
+        channels[channelByte(n, ch::kAlarmInputType)] = 1;
+        channels[channelByte(n, ch::kAlarmDuration)] = static_cast<std::uint8_t>(channels[channelByte(n, ch::kAlarmDuration)] + 5);
+        const QString difference = firstDifference(rig.recorderSections(), expected);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
         QVERIFY(rig.connected());
 
         QVERIFY(rig.reconnect());
-        PageWindowRig::choose(alarm.cameras(), camera);
+        SetupWindowRig::choose(alarm.cameras(), camera);
         QCOMPARE(alarm.inputTypes()->currentText(), QStringLiteral("NORMAL CLOSE"));
-        QCOMPARE(alarm.duration()->value(), static_cast<int>(channels[at(n, ch::kAlarmDuration)]));
+        QCOMPARE(alarm.duration()->value(), static_cast<int>(channels[channelByte(n, ch::kAlarmDuration)]));
     }
 };
 

@@ -1,8 +1,9 @@
 // The audio page's window (offscreen): its rows per recorder type, the
 // channel list, levels shown as value + 116 and kept per channel, and a
 // round trip against the recorder simulator through the setup window.
-#include "PageRoundTripRig.h"
 #include "StandalonePage.h"
+
+#include "../window/SetupWindowRig.h"
 
 #include "remotesetup/pages/CRemoteExternalAudioDlg.h"
 
@@ -13,7 +14,7 @@
 using namespace vordel::remotesetup;
 using vordel::remotesetup::test::changedBytes;
 using vordel::remotesetup::test::Changes;
-using vordel::remotesetup::test::PageRoundTripRig;
+using vordel::remotesetup::test::SetupWindowRig;
 using vordel::remotesetup::test::WorkerSession;
 
 namespace {
@@ -130,7 +131,7 @@ private slots:
 
     void aChangeGoesToTheRecorderAndComesBack()
     {
-        PageRoundTripRig rig([](dvrsim::SimulatorOptions& o) { o.recorderType = 4; });
+        SetupWindowRig rig([](dvrsim::SimulatorOptions& o) { o.recorderType = 4; });
         QVERIFY(rig.started);
         QVERIFY(rig.connect());
         auto* page = rig.open<CRemoteExternalAudioDlg>(SetupPageId::Audio);
@@ -141,7 +142,7 @@ private slots:
         child<QSpinBox>(page, "Edit3359")->stepBy(14);  // channel 1 output: 116 -> 130
         child<QComboBox>(page, "List3363")->setCurrentIndex(1);
         child<QCheckBox>(page, "Check3362")->click();  // channel 2 output muted
-        QVERIFY(PageRoundTripRig::pressUpdate(page));
+        QVERIFY(rig.update(page));
         QCOMPARE(page->resultLine()->text(), QStringLiteral("UPDATE COMPLETE"));
         rig.grab(QStringLiteral("page-audio-complete"));
 
@@ -161,7 +162,7 @@ private slots:
 
     void aRecorderWithAMicrophone()
     {
-        PageRoundTripRig rig([](dvrsim::SimulatorOptions& o) {
+        SetupWindowRig rig([](dvrsim::SimulatorOptions& o) {
             o.recorderType = 7;
             o.channels = 8;
         });

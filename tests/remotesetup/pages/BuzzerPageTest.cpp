@@ -1,7 +1,7 @@
 // The buzzer page in the connected setup window against the recorder
 // simulator (offscreen): its four switches written and read back after a
 // reconnect, and a recorder that refuses the write.
-#include "PageWindowRig.h"
+#include "../window/SetupWindowRig.h"
 
 #include "remotesetup/pages/CRemoteConfigBuzzerDlg.h"
 
@@ -11,18 +11,17 @@
 #include <QTest>
 
 using namespace vordel::remotesetup;
-using vordel::remotesetup::test::PageWindowRig;
+using vordel::remotesetup::test::firstDifference;
+using vordel::remotesetup::test::kPatienceMs;
 using vordel::remotesetup::test::RecorderSections;
+using vordel::remotesetup::test::SetupWindowRig;
 
 namespace {
 
 constexpr std::size_t kBuzzerOffset = 22;  // key, video loss, alarm, motion in the system section
 
 struct BuzzerPage {
-    explicit BuzzerPage(PageWindowRig& rig) : page(rig.page<CRemoteConfigBuzzerDlg>(SetupPageId::Buzzer))
-    {
-        rig.show(SetupPageId::Buzzer);
-    }
+    explicit BuzzerPage(SetupWindowRig& rig) : page(rig.open<CRemoteConfigBuzzerDlg>(SetupPageId::Buzzer)) {}
     QCheckBox* box(int row) const { return page->findChild<QCheckBox*>(QStringLiteral("Buzzer%1").arg(3105 + row)); }
     QLabel* label(int row) const { return page->findChild<QLabel*>(QStringLiteral("Label%1").arg(3101 + row)); }
     // The four boxes as "ON [x]" or "OFF [ ]".
@@ -47,8 +46,8 @@ class BuzzerPageTest : public QObject {
 private slots:
     void aChangeIsStoredAndShownAfterAReconnect()
     {
-        PageWindowRig rig;
-        QVERIFY(rig.started());
+        SetupWindowRig rig;
+        QVERIFY(rig.started);
         QVERIFY(rig.connect());
         const RecorderSections before = rig.recorderSections();
         BuzzerPage buzzer(rig);
@@ -63,12 +62,13 @@ private slots:
                                   QStringLiteral("OFF [ ]")};
         QCOMPARE(buzzer.shown(), changed);
         QVERIFY(rig.update(buzzer.page));
+        QCOMPARE(buzzer.page->resultLine()->text(), QStringLiteral("UPDATE COMPLETE"));
         rig.grab(QStringLiteral("buzzer-page-complete"));
 
         RecorderSections expected = before;
         expected[SECTION_SYSTEM][kBuzzerOffset] = 0;
         expected[SECTION_SYSTEM][kBuzzerOffset + 3] = 0;
-        const QString difference = PageWindowRig::firstDifference(rig.recorderSections(), expected);
+        const QString difference = firstDifference(rig.recorderSections(), expected);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
 
         QVERIFY(rig.reconnect());
@@ -79,20 +79,21 @@ private slots:
     // else changes, on the recorder or in the window.
     void aRefusedWriteIsShownAndChangesNothing()
     {
-        PageWindowRig rig([](dvrsim::SimulatorOptions& o) { o.rejectApplies = true; });
-        QVERIFY(rig.started());
+        SetupWindowRig rig([](dvrsim::SimulatorOptions& o) { o.rejectApplies = true; });
+        QVERIFY(rig.started);
         QVERIFY(rig.connect());
         const RecorderSections before = rig.recorderSections();
         BuzzerPage buzzer(rig);
         buzzer.box(2)->click();
-        QVERIFY(rig.update(buzzer.page, QStringLiteral("UPDATE REFUSED BY THE DVR")));
+        QVERIFY(rig.update(buzzer.page));
+        QCOMPARE(buzzer.page->resultLine()->text(), QStringLiteral("UPDATE REFUSED BY THE DVR"));
 
         QCOMPARE(rig.sim->stats().appliesRejected, 1u);
         QCOMPARE(rig.sim->stats().appliesAccepted, 0u);
-        const QString difference = PageWindowRig::firstDifference(rig.recorderSections(), before);
+        const QString difference = firstDifference(rig.recorderSections(), before);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
         // The session ended with the refusal; the pages stay for reading, UPDATE off.
-        QTRY_VERIFY_WITH_TIMEOUT(rig.window->control().worker() == nullptr, PageWindowRig::kPatienceMs);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.window->control().worker() == nullptr, kPatienceMs);
         rig.grab(QStringLiteral("buzzer-page-refused"));
         QVERIFY(buzzer.page->isVisible());
         QVERIFY(!buzzer.page->updateButton()->isEnabled());

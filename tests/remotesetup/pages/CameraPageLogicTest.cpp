@@ -1,9 +1,9 @@
 // The camera page's decisions over a logged-in worker and a scripted link:
 // the groups a recorder offers, the two boxes of each camera and what UPDATE
 // sends for them.
+#include "ChannelBytes.h"
 #include "PageLogicRig.h"
 
-#include "remotesetup/menu/MenuLayout.h"
 #include "remotesetup/pages/CameraPageLogic.h"
 #include "remotesetup/pages/SetupSkin.h"
 
@@ -13,6 +13,7 @@
 #include <vector>
 
 using namespace vordel::remotesetup;
+using vordel::remotesetup::test::channelByte;
 using vordel::remotesetup::test::PageEditCase;
 using vordel::remotesetup::test::PageLogicRig;
 using vordel::remotesetup::test::SectionBytes;
@@ -25,12 +26,12 @@ using Case = PageEditCase<CameraPageLogic>;
 
 std::size_t live(std::size_t camera)
 {
-    return camera * ch::kEntrySize + ch::kLiveDisplay;
+    return channelByte(camera, ch::kLiveDisplay);
 }
 
 std::size_t recording(std::size_t camera)
 {
-    return camera * ch::kEntrySize + ch::kRecording;
+    return channelByte(camera, ch::kRecording);
 }
 
 // Every camera shown live and recorded, as a new recorder has them.

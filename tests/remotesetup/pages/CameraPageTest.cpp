@@ -2,9 +2,10 @@
 // simulator (offscreen): the groups and rows a recorder's camera count gives,
 // a change written and read back after a reconnect, and a recorder with a
 // camera count that is not a multiple of four.
-#include "PageWindowRig.h"
+#include "ChannelBytes.h"
 
-#include "remotesetup/menu/MenuLayout.h"
+#include "../window/SetupWindowRig.h"
+
 #include "remotesetup/pages/CRemoteConfigActiveCameraDlg.h"
 
 #include <QCheckBox>
@@ -13,8 +14,10 @@
 #include <QTest>
 
 using namespace vordel::remotesetup;
-using vordel::remotesetup::test::PageWindowRig;
+using vordel::remotesetup::test::channelByte;
+using vordel::remotesetup::test::firstDifference;
 using vordel::remotesetup::test::RecorderSections;
+using vordel::remotesetup::test::SetupWindowRig;
 
 namespace {
 
@@ -22,19 +25,16 @@ namespace ch = layout::channel;
 
 std::size_t live(std::size_t camera)
 {
-    return camera * ch::kEntrySize + ch::kLiveDisplay;
+    return channelByte(camera, ch::kLiveDisplay);
 }
 
 std::size_t recording(std::size_t camera)
 {
-    return camera * ch::kEntrySize + ch::kRecording;
+    return channelByte(camera, ch::kRecording);
 }
 
 struct CameraPage {
-    explicit CameraPage(PageWindowRig& rig) : page(rig.page<CRemoteConfigActiveCameraDlg>(SetupPageId::Camera))
-    {
-        rig.show(SetupPageId::Camera);
-    }
+    explicit CameraPage(SetupWindowRig& rig) : page(rig.open<CRemoteConfigActiveCameraDlg>(SetupPageId::Camera)) {}
     template <class T>
     T* control(const QString& name) const
     {
@@ -85,8 +85,8 @@ private slots:
         QFETCH(int, cameras);
         QFETCH(QStringList, groups);
         QFETCH(int, rowsInLastGroup);
-        PageWindowRig rig([&](dvrsim::SimulatorOptions& o) { o.channels = static_cast<std::uint32_t>(cameras); });
-        QVERIFY(rig.started());
+        SetupWindowRig rig([&](dvrsim::SimulatorOptions& o) { o.channels = static_cast<std::uint32_t>(cameras); });
+        QVERIFY(rig.started);
         QVERIFY(rig.connect());
         CameraPage camera(rig);
         QCOMPARE(camera.groupEntries(), groups);
@@ -98,7 +98,7 @@ private slots:
         QVERIFY(!camera.page->updateButton()->isEnabled());
         rig.grab(QStringLiteral("camera-page-%1").arg(cameras));
 
-        PageWindowRig::choose(camera.groups(), static_cast<int>(groups.size()) - 1);
+        SetupWindowRig::choose(camera.groups(), static_cast<int>(groups.size()) - 1);
         QCOMPARE(camera.rowsShown(), rowsInLastGroup);
         QCOMPARE(camera.number(0)->text(), QStringLiteral("● %1").arg(4 * (groups.size() - 1) + 1, 2, 10, QLatin1Char('0')));
         QVERIFY(!camera.page->updateButton()->isEnabled());  // showing a group is no change
@@ -118,8 +118,8 @@ private slots:
     {
         QFETCH(int, cameras);
         QFETCH(int, secondGroup);
-        PageWindowRig rig([&](dvrsim::SimulatorOptions& o) { o.channels = static_cast<std::uint32_t>(cameras); });
-        QVERIFY(rig.started());
+        SetupWindowRig rig([&](dvrsim::SimulatorOptions& o) { o.channels = static_cast<std::uint32_t>(cameras); });
+        QVERIFY(rig.started);
         QVERIFY(rig.connect());
         const RecorderSections before = rig.recorderSections();
         CameraPage camera(rig);
@@ -127,18 +127,19 @@ private slots:
         camera.covert(1)->click();
         QCOMPARE(camera.covert(1)->text(), QStringLiteral("COVERT ON"));
         QVERIFY(camera.page->updateButton()->isEnabled());
-        PageWindowRig::choose(camera.groups(), secondGroup);
+        SetupWindowRig::choose(camera.groups(), secondGroup);
         camera.recording(1)->click();
         QCOMPARE(camera.recording(1)->text(), QStringLiteral("REC OFF"));
         rig.grab(QStringLiteral("camera-page-changed-%1").arg(cameras));
         QVERIFY(rig.update(camera.page));
+        QCOMPARE(camera.page->resultLine()->text(), QStringLiteral("UPDATE COMPLETE"));
         rig.grab(QStringLiteral("camera-page-complete-%1").arg(cameras));
 
         const auto secondCamera = static_cast<std::size_t>(4 * secondGroup + 1);
         RecorderSections expected = before;
         expected[SECTION_CHANNEL_SETUP][live(1)] = 0;
         expected[SECTION_CHANNEL_SETUP][recording(secondCamera)] = 0;
-        const QString difference = PageWindowRig::firstDifference(rig.recorderSections(), expected);
+        const QString difference = firstDifference(rig.recorderSections(), expected);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
         QCOMPARE(rig.sim->stats().appliesRejected, 0u);
         QVERIFY(rig.connected());
@@ -148,7 +149,7 @@ private slots:
         QVERIFY(!camera.covert(0)->isChecked());
         QCOMPARE(camera.covert(1)->text(), QStringLiteral("COVERT ON"));
         QVERIFY(camera.page->resultLine()->text().isEmpty());
-        PageWindowRig::choose(camera.groups(), secondGroup);
+        SetupWindowRig::choose(camera.groups(), secondGroup);
         QVERIFY(camera.recording(1)->isChecked());
         QVERIFY(!camera.recording(0)->isChecked());
         QCOMPARE(camera.recording(1)->text(), QStringLiteral("REC OFF"));

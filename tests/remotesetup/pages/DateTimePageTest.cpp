@@ -3,7 +3,7 @@
 // ticking, the zone list, the daylight-saving box, the picker's range, the
 // line about the local time database, UPDATE stored byte for byte and shown
 // again after a reconnect, and the clock stopped when the session ends.
-#include "ConnectedWindowRig.h"
+#include "../window/SetupWindowRig.h"
 
 #include "remotesetup/pages/CFPSMiniCalendarCtrl.h"
 #include "remotesetup/pages/CRemoteConfigTimeDateDlg.h"
@@ -20,8 +20,8 @@
 #include <chrono>
 
 using namespace vordel::remotesetup;
-using vordel::remotesetup::test::ConnectedWindowRig;
-using vordel::remotesetup::test::kConnectPatienceMs;
+using vordel::remotesetup::test::SetupWindowRig;
+using vordel::remotesetup::test::kPatienceMs;
 
 namespace {
 
@@ -52,7 +52,7 @@ class DateTimePageTest : public QObject {
 private slots:
     void thePageShowsBothClocksAndWritesTheZone()
     {
-        ConnectedWindowRig rig(easternRecorder);
+        SetupWindowRig rig(easternRecorder);
         QVERIFY(rig.started);
         QVERIFY(rig.connect());
         auto* page = rig.open<CRemoteConfigTimeDateDlg>(SetupPageId::DateTime);
@@ -75,11 +75,11 @@ private slots:
         QVERIFY(page->pcClock()->isReadOnly());
 
         // The recorder answers: 12:00 base time is 08:00 Eastern daylight time, and it ticks.
-        QTRY_VERIFY_WITH_TIMEOUT(page->picker()->dateTime().date() == QDate(2024, 7, 1), kConnectPatienceMs);
+        QTRY_VERIFY_WITH_TIMEOUT(page->picker()->dateTime().date() == QDate(2024, 7, 1), kPatienceMs);
         QCOMPARE(page->picker()->dateTime().time().hour(), 8);
         QVERIFY(page->pcClock()->text().startsWith(QLatin1Char('[')));
         const QDateTime first = page->picker()->dateTime();
-        QTRY_VERIFY_WITH_TIMEOUT(page->picker()->dateTime() > first, kConnectPatienceMs);
+        QTRY_VERIFY_WITH_TIMEOUT(page->picker()->dateTime() > first, kPatienceMs);
         QCOMPARE(page->yearSpin()->value(), 2024);
         QCOMPARE(page->monthList()->currentText(), QStringLiteral("Jul"));
         QCOMPARE(page->calendar()->month(), 7);
@@ -113,7 +113,7 @@ private slots:
         QVERIFY(page->daylightBox()->isChecked());
         page->picker()->setDateTime(QDateTime(QDate(2024, 12, 25), QTime(9, 0, 0), Qt::UTC));
         const std::vector<std::uint8_t> before = rig.stored(kDateTimeSection);
-        QVERIFY(ConnectedWindowRig::update(*page));
+        QVERIFY(rig.update(page));
         QCOMPARE(page->resultLine()->text(), QStringLiteral("UPDATE COMPLETE"));
         std::vector<std::uint8_t> expected = before;
         expected[1] = 600 & 0xFF;
@@ -122,7 +122,7 @@ private slots:
         expected[5] = kSydney;
         expected[6] = 1;
         QVERIFY(rig.stored(kDateTimeSection) == expected);
-        QTRY_VERIFY_WITH_TIMEOUT(rig.sim->recorder()->clock().now().day == 24, kConnectPatienceMs);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.sim->recorder()->clock().now().day == 24, kPatienceMs);
         QCOMPARE(rig.sim->recorder()->clock().now().hour, 22);  // 09:00 Sydney summer time
 
         QVERIFY(rig.reconnect());
@@ -131,7 +131,7 @@ private slots:
         QVERIFY(page->dateTime().model().clockRunning());
 
         // The session ends: the clock stops with it.
-        QTest::mouseClick(rig.button("Disconnect3006"), Qt::LeftButton);
+        QTest::mouseClick(rig.disconnectButton(), Qt::LeftButton);
         QVERIFY(!page->dateTime().model().clockRunning());
         QVERIFY(!page->updateButton()->isEnabled());
         rig.grab(QStringLiteral("datetime-disconnected"));

@@ -1,9 +1,9 @@
 // The event popup page's decisions over a logged-in worker and a scripted
 // link: popup switching both events, at least one event kept while popup is
 // on, the dwell limits, and what UPDATE sends.
+#include "ChannelBytes.h"
 #include "PageLogicRig.h"
 
-#include "remotesetup/menu/MenuLayout.h"
 #include "remotesetup/pages/EventPopupPageLogic.h"
 #include "remotesetup/pages/SetupSkin.h"
 
@@ -12,6 +12,7 @@
 #include <string>
 
 using namespace vordel::remotesetup;
+using vordel::remotesetup::test::channelByte;
 using vordel::remotesetup::test::PageEditCase;
 using vordel::remotesetup::test::PageLogicRig;
 using vordel::remotesetup::test::SectionBytes;
@@ -22,19 +23,14 @@ namespace ch = layout::channel;
 using Rig = PageLogicRig<EventPopupPageLogic>;
 using Case = PageEditCase<EventPopupPageLogic>;
 
-std::size_t at(std::size_t camera, std::size_t offset)
-{
-    return camera * ch::kEntrySize + offset;
-}
-
 // Popup on for both events, 5 s, on every camera.
 void popupOn(SectionBytes& s)
 {
     for (std::size_t n = 0; n < ch::kEntries; ++n) {
-        s[at(n, ch::kPopup)] = 1;
-        s[at(n, ch::kPopupAlarm)] = 1;
-        s[at(n, ch::kPopupMotion)] = 1;
-        s[at(n, ch::kPopupDwell)] = 5;
+        s[channelByte(n, ch::kPopup)] = 1;
+        s[channelByte(n, ch::kPopupAlarm)] = 1;
+        s[channelByte(n, ch::kPopupMotion)] = 1;
+        s[channelByte(n, ch::kPopupDwell)] = 5;
     }
 }
 
@@ -43,7 +39,7 @@ void popupOffFlagsSet(SectionBytes& s)
 {
     popupOn(s);
     for (std::size_t n = 0; n < ch::kEntries; ++n)
-        s[at(n, ch::kPopup)] = 0;
+        s[channelByte(n, ch::kPopup)] = 0;
 }
 
 TEST(EventPopupPageTexts, EventBoxCaptions)
@@ -57,7 +53,7 @@ TEST(EventPopupPageShow, ACameraWithPopupOffShowsNoEventsAndDisabledBoxes)
 {
     Rig rig(SECTION_CHANNEL_SETUP, SessionFacts{16, 2, 0}, [](SectionBytes& s) {
         popupOffFlagsSet(s);
-        s[at(2, ch::kPopup)] = 1;
+        s[channelByte(2, ch::kPopup)] = 1;
     });
     EXPECT_FALSE(rig.page.popup());
     EXPECT_FALSE(rig.page.eventsEnabled());
@@ -85,15 +81,15 @@ INSTANTIATE_TEST_SUITE_P(
              [](EventPopupPageLogic& p) { p.selectCamera(3); },
              [](SectionBytes& s) {
                  for (std::size_t n : {0u, 3u}) {
-                     s[at(n, ch::kPopupAlarm)] = 0;
-                     s[at(n, ch::kPopupMotion)] = 0;
+                     s[channelByte(n, ch::kPopupAlarm)] = 0;
+                     s[channelByte(n, ch::kPopupMotion)] = 0;
                  }
              }},
         Case{"PopupOffClearsBothEvents", 16, popupOn, [](EventPopupPageLogic& p) { p.setPopup(false); },
              [](SectionBytes& s) {
-                 s[at(0, ch::kPopup)] = 0;
-                 s[at(0, ch::kPopupAlarm)] = 0;
-                 s[at(0, ch::kPopupMotion)] = 0;
+                 s[channelByte(0, ch::kPopup)] = 0;
+                 s[channelByte(0, ch::kPopupAlarm)] = 0;
+                 s[channelByte(0, ch::kPopupMotion)] = 0;
              }},
         Case{"PopupOnSetsBothEvents", 16, popupOffFlagsSet,
              [](EventPopupPageLogic& p) {
@@ -101,34 +97,34 @@ INSTANTIATE_TEST_SUITE_P(
                  p.setPopup(true);
              },
              [](SectionBytes& s) {
-                 s[at(0, ch::kPopupAlarm)] = 0;  // camera 0 was shown with popup off
-                 s[at(0, ch::kPopupMotion)] = 0;
-                 s[at(1, ch::kPopup)] = 1;
+                 s[channelByte(0, ch::kPopupAlarm)] = 0;  // camera 0 was shown with popup off
+                 s[channelByte(0, ch::kPopupMotion)] = 0;
+                 s[channelByte(1, ch::kPopup)] = 1;
              }},
         Case{"ClearingAlarmKeepsMotion", 16,
              [](SectionBytes& s) {
                  popupOn(s);
-                 s[at(0, ch::kPopupMotion)] = 0;
+                 s[channelByte(0, ch::kPopupMotion)] = 0;
              },
              [](EventPopupPageLogic& p) { p.setAlarmEvent(false); },
              [](SectionBytes& s) {
-                 s[at(0, ch::kPopupAlarm)] = 0;
-                 s[at(0, ch::kPopupMotion)] = 1;
+                 s[channelByte(0, ch::kPopupAlarm)] = 0;
+                 s[channelByte(0, ch::kPopupMotion)] = 1;
              }},
         Case{"ClearingMotionKeepsAlarm", 16,
              [](SectionBytes& s) {
                  popupOn(s);
-                 s[at(0, ch::kPopupAlarm)] = 0;
+                 s[channelByte(0, ch::kPopupAlarm)] = 0;
              },
              [](EventPopupPageLogic& p) { p.setMotionEvent(false); },
              [](SectionBytes& s) {
-                 s[at(0, ch::kPopupAlarm)] = 1;
-                 s[at(0, ch::kPopupMotion)] = 0;
+                 s[channelByte(0, ch::kPopupAlarm)] = 1;
+                 s[channelByte(0, ch::kPopupMotion)] = 0;
              }},
         Case{"DwellBelowOneIsOne", 16, popupOn, [](EventPopupPageLogic& p) { p.setDwell(0); },
-             [](SectionBytes& s) { s[at(0, ch::kPopupDwell)] = 1; }},
+             [](SectionBytes& s) { s[channelByte(0, ch::kPopupDwell)] = 1; }},
         Case{"DwellAboveNinetyNineIsNinetyNine", 16, popupOn, [](EventPopupPageLogic& p) { p.setDwell(100); },
-             [](SectionBytes& s) { s[at(0, ch::kPopupDwell)] = 99; }},
+             [](SectionBytes& s) { s[channelByte(0, ch::kPopupDwell)] = 99; }},
         Case{"DwellEdgesKept", 16, popupOn,
              [](EventPopupPageLogic& p) {
                  p.setDwell(1);
@@ -136,20 +132,20 @@ INSTANTIATE_TEST_SUITE_P(
                  p.setDwell(99);
              },
              [](SectionBytes& s) {
-                 s[at(0, ch::kPopupDwell)] = 1;
-                 s[at(15, ch::kPopupDwell)] = 99;
+                 s[channelByte(0, ch::kPopupDwell)] = 1;
+                 s[channelByte(15, ch::kPopupDwell)] = 99;
              }},
         // A dwell time the recorder could not take is shown, and written, inside 1..99.
         Case{"StoredDwellsOutsideTheRangeAreHeld", 16,
              [](SectionBytes& s) {
                  popupOn(s);
-                 s[at(6, ch::kPopupDwell)] = 0;
-                 s[at(11, ch::kPopupDwell)] = 150;
+                 s[channelByte(6, ch::kPopupDwell)] = 0;
+                 s[channelByte(11, ch::kPopupDwell)] = 150;
              },
              [](EventPopupPageLogic&) {},
              [](SectionBytes& s) {
-                 s[at(6, ch::kPopupDwell)] = 1;
-                 s[at(11, ch::kPopupDwell)] = 99;
+                 s[channelByte(6, ch::kPopupDwell)] = 1;
+                 s[channelByte(11, ch::kPopupDwell)] = 99;
              }},
         Case{"SixCamerasOnlyTheirEntries", 6, popupOn,
              [](EventPopupPageLogic& p) {
@@ -159,10 +155,10 @@ INSTANTIATE_TEST_SUITE_P(
                  p.setDwell(40);
              },
              [](SectionBytes& s) {
-                 s[at(5, ch::kPopup)] = 0;
-                 s[at(5, ch::kPopupAlarm)] = 0;
-                 s[at(5, ch::kPopupMotion)] = 0;
-                 s[at(5, ch::kPopupDwell)] = 40;
+                 s[channelByte(5, ch::kPopup)] = 0;
+                 s[channelByte(5, ch::kPopupAlarm)] = 0;
+                 s[channelByte(5, ch::kPopupMotion)] = 0;
+                 s[channelByte(5, ch::kPopupDwell)] = 40;
              }}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,9 +1,10 @@
 // The event popup page in the connected setup window against the recorder
 // simulator (offscreen): the boxes of a camera, and a change written and read
 // back after a reconnect (the dwell limits: StepLimitsTest).
-#include "PageWindowRig.h"
+#include "ChannelBytes.h"
 
-#include "remotesetup/menu/MenuLayout.h"
+#include "../window/SetupWindowRig.h"
+
 #include "remotesetup/pages/CRemoteConfigEventPopDlg.h"
 #include "remotesetup/pages/StepOnlySpinBox.h"
 
@@ -13,23 +14,17 @@
 #include <QTest>
 
 using namespace vordel::remotesetup;
-using vordel::remotesetup::test::PageWindowRig;
+using vordel::remotesetup::test::channelByte;
+using vordel::remotesetup::test::firstDifference;
 using vordel::remotesetup::test::RecorderSections;
+using vordel::remotesetup::test::SetupWindowRig;
 
 namespace {
 
 namespace ch = layout::channel;
 
-std::size_t at(std::size_t camera, std::size_t offset)
-{
-    return camera * ch::kEntrySize + offset;
-}
-
 struct PopupPage {
-    explicit PopupPage(PageWindowRig& rig) : page(rig.page<CRemoteConfigEventPopDlg>(SetupPageId::EventPopup))
-    {
-        rig.show(SetupPageId::EventPopup);
-    }
+    explicit PopupPage(SetupWindowRig& rig) : page(rig.open<CRemoteConfigEventPopDlg>(SetupPageId::EventPopup)) {}
     template <class T>
     T* control(const char* name) const
     {
@@ -62,8 +57,8 @@ private slots:
     // without events; switching popup on and the events off keeps one of them.
     void theBoxesKeepOneEventWhilePopupIsOn()
     {
-        PageWindowRig rig;
-        QVERIFY(rig.started());
+        SetupWindowRig rig;
+        QVERIFY(rig.started);
         QVERIFY(rig.connect());
         PopupPage popup(rig);
         QCOMPARE(popup.page->findChild<QLabel*>(QStringLiteral("Label3164"))->text(), QStringLiteral("▶  DWELL TIME"));
@@ -96,38 +91,39 @@ private slots:
     {
         QFETCH(int, cameras);
         QFETCH(int, camera);
-        PageWindowRig rig([&](dvrsim::SimulatorOptions& o) { o.channels = static_cast<std::uint32_t>(cameras); });
-        QVERIFY(rig.started());
+        SetupWindowRig rig([&](dvrsim::SimulatorOptions& o) { o.channels = static_cast<std::uint32_t>(cameras); });
+        QVERIFY(rig.started);
         QVERIFY(rig.connect());
         const RecorderSections before = rig.recorderSections();
         PopupPage popup(rig);
         QCOMPARE(popup.cameras()->count(), cameras);
 
-        PageWindowRig::choose(popup.cameras(), camera);
+        SetupWindowRig::choose(popup.cameras(), camera);
         popup.popup()->click();
         popup.alarm()->click();
         popup.dwell()->stepBy(9);  // the arrows
         QTest::keyClick(popup.dwell(), Qt::Key_Up);
         QVERIFY(rig.update(popup.page));
+        QCOMPARE(popup.page->resultLine()->text(), QStringLiteral("UPDATE COMPLETE"));
 
         const auto n = static_cast<std::size_t>(camera);
         RecorderSections expected = before;
         auto& channels = expected[SECTION_CHANNEL_SETUP];
         // Camera 1 was shown with popup off: its events went with it.
-        channels[at(0, ch::kPopupAlarm)] = 0;
-        channels[at(0, ch::kPopupMotion)] = 0;
-        channels[at(n, ch::kPopup)] = 1;
-        channels[at(n, ch::kPopupAlarm)] = 0;
-        channels[at(n, ch::kPopupMotion)] = 1;
-        channels[at(n, ch::kPopupDwell)] = static_cast<std::uint8_t>(channels[at(n, ch::kPopupDwell)] + 10);
-        const QString difference = PageWindowRig::firstDifference(rig.recorderSections(), expected);
+        channels[channelByte(0, ch::kPopupAlarm)] = 0;
+        channels[channelByte(0, ch::kPopupMotion)] = 0;
+        channels[channelByte(n, ch::kPopup)] = 1;
+        channels[channelByte(n, ch::kPopupAlarm)] = 0;
+        channels[channelByte(n, ch::kPopupMotion)] = 1;
+        channels[channelByte(n, ch::kPopupDwell)] = static_cast<std::uint8_t>(channels[channelByte(n, ch::kPopupDwell)] + 10);
+        const QString difference = firstDifference(rig.recorderSections(), expected);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
         QVERIFY(rig.connected());
 
         QVERIFY(rig.reconnect());
-        PageWindowRig::choose(popup.cameras(), camera);
+        SetupWindowRig::choose(popup.cameras(), camera);
         QCOMPARE(popup.boxes(), QStringLiteral("ON [x], ALARM OFF [ ], MOTION ON [x]"));
-        QCOMPARE(popup.dwell()->value(), static_cast<int>(channels[at(n, ch::kPopupDwell)]));
+        QCOMPARE(popup.dwell()->value(), static_cast<int>(channels[channelByte(n, ch::kPopupDwell)]));
     }
 };
 

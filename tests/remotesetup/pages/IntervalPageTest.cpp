@@ -2,8 +2,9 @@
 // gets, numbers that change only through their arrows, the event update
 // time's steps, and a round trip against the recorder simulator through the
 // setup window.
-#include "PageRoundTripRig.h"
 #include "StandalonePage.h"
+
+#include "../window/SetupWindowRig.h"
 
 #include "remotesetup/pages/CRemoteConfigIntervalDlg.h"
 
@@ -16,7 +17,7 @@
 using namespace vordel::remotesetup;
 using vordel::remotesetup::test::changedBytes;
 using vordel::remotesetup::test::Changes;
-using vordel::remotesetup::test::PageRoundTripRig;
+using vordel::remotesetup::test::SetupWindowRig;
 using vordel::remotesetup::test::WorkerSession;
 
 namespace {
@@ -109,7 +110,7 @@ private slots:
 
     void aChangeGoesToTheRecorderAndComesBack()
     {
-        PageRoundTripRig rig([](dvrsim::SimulatorOptions& o) { o.recorderType = 2; });
+        SetupWindowRig rig([](dvrsim::SimulatorOptions& o) { o.recorderType = 2; });
         QVERIFY(rig.started);
         QVERIFY(rig.connect());
         auto* page = rig.open<CRemoteConfigIntervalDlg>(SetupPageId::Interval);
@@ -120,7 +121,7 @@ private slots:
         page->findChild<QSpinBox*>(QStringLiteral("Edit3149"))->stepBy(2);
         page->findChild<QSpinBox*>(QStringLiteral("Edit3150"))->stepBy(-1);
         page->findChild<QComboBox*>(QStringLiteral("List3153"))->setCurrentIndex(4);
-        QVERIFY(PageRoundTripRig::pressUpdate(page));
+        QVERIFY(rig.update(page));
         QCOMPARE(page->resultLine()->text(), QStringLiteral("UPDATE COMPLETE"));
         rig.grab(QStringLiteral("page-interval-complete"));
 
@@ -139,7 +140,7 @@ private slots:
 
     void aTypeOneRecorderShowsTheEventUpdateTime()
     {
-        PageRoundTripRig rig([](dvrsim::SimulatorOptions& o) { o.recorderType = 1; });
+        SetupWindowRig rig([](dvrsim::SimulatorOptions& o) { o.recorderType = 1; });
         QVERIFY(rig.connect());
         auto* page = rig.open<CRemoteConfigIntervalDlg>(SetupPageId::Interval);
         QVERIFY(page->findChild<QSpinBox*>(QStringLiteral("Edit3152"))->isVisible());

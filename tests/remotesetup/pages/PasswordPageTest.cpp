@@ -2,8 +2,9 @@
 // offers, the message line after each step, a change that goes to the
 // recorder simulator through the setup window and comes back, and a change
 // the recorder refuses.
-#include "PageRoundTripRig.h"
 #include "StandalonePage.h"
+
+#include "../window/SetupWindowRig.h"
 
 #include "remotesetup/pages/CRemoteConfigPasswdDlg.h"
 
@@ -13,7 +14,7 @@
 using namespace vordel::remotesetup;
 using vordel::remotesetup::test::changedBytes;
 using vordel::remotesetup::test::Changes;
-using vordel::remotesetup::test::PageRoundTripRig;
+using vordel::remotesetup::test::SetupWindowRig;
 using vordel::remotesetup::test::WorkerSession;
 
 namespace {
@@ -144,7 +145,7 @@ private slots:
 
     void aNewPasswordGoesToTheRecorderAndOpensTheAccountAfterwards()
     {
-        PageRoundTripRig rig;
+        SetupWindowRig rig;
         QVERIFY(rig.started);
         QVERIFY(rig.connect());
         auto* page = rig.open<CRemoteConfigPasswdDlg>(SetupPageId::Password);
@@ -155,7 +156,7 @@ private slots:
         page->findChild<QComboBox*>(QStringLiteral("List3185"))->setCurrentIndex(4);  // USER2, table entry 5
         typeAll(page, QString(), QStringLiteral("2468"), QStringLiteral("2468"));
         rig.grab(QStringLiteral("page-password-typed"));
-        QVERIFY(PageRoundTripRig::pressUpdate(page));
+        QVERIFY(rig.update(page));
         QCOMPARE(message(page), QStringLiteral("CHANGE PASSWORD COMPLETE"));
         rig.grab(QStringLiteral("page-password-complete"));
         const auto after = rig.recorderSections();
@@ -174,22 +175,22 @@ private slots:
         QTest::mouseClick(page->updateButton(), Qt::LeftButton);
         QCOMPARE(message(page), QStringLiteral("CURRENT PASSWORD ERROR"));  // the old (empty) one no longer opens it
         typeAll(page, QStringLiteral("2468"), QString(), QString());
-        QVERIFY(PageRoundTripRig::pressUpdate(page));
+        QVERIFY(rig.update(page));
         QCOMPARE(message(page), QStringLiteral("CHANGE PASSWORD COMPLETE"));
         QCOMPARE(rig.recorderSections().at(13), before.at(13));  // an empty new password cleared it again
     }
 
     void aRefusedChangeIsShownAndChangesNothing()
     {
-        PageRoundTripRig rig([](dvrsim::SimulatorOptions& o) { o.rejectApplies = true; });
+        SetupWindowRig rig([](dvrsim::SimulatorOptions& o) { o.rejectApplies = true; });
         QVERIFY(rig.connect());
         auto* page = rig.open<CRemoteConfigPasswdDlg>(SetupPageId::Password);
         const auto before = rig.recorderSections();
         typeAll(page, QString(), QStringLiteral("77"), QStringLiteral("77"));
-        QVERIFY(PageRoundTripRig::pressUpdate(page));
+        QVERIFY(rig.update(page));
         QCOMPARE(message(page), QStringLiteral("UPDATE REFUSED BY THE DVR"));
         // The refusal ends the session; the pages stay for reading and still say why.
-        QTRY_VERIFY_WITH_TIMEOUT(rig.child<QPushButton>("Connect3005")->isEnabled(), test::kPatienceMs);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.connectButton()->isEnabled(), test::kPatienceMs);
         QCOMPARE(message(page), QStringLiteral("UPDATE REFUSED BY THE DVR"));
         QVERIFY(page->isVisible());
         QVERIFY(!page->updateButton()->isEnabled());

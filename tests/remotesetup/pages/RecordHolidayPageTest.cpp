@@ -3,7 +3,7 @@
 // with its marks, clicks that add and remove holidays, DEL, DEL ALL, the
 // 100-entry limit, a header sort that UPDATE keeps, and a date the calendar
 // lacks refused by the page before anything is sent.
-#include "ConnectedWindowRig.h"
+#include "../window/SetupWindowRig.h"
 
 #include "remotesetup/pages/CFPSMiniCalendarCtrl.h"
 #include "remotesetup/pages/CRemoteRecordHolidayDlg.h"
@@ -21,7 +21,7 @@
 #include <ctime>
 
 using namespace vordel::remotesetup;
-using vordel::remotesetup::test::ConnectedWindowRig;
+using vordel::remotesetup::test::SetupWindowRig;
 using vordel::widgets::CMagicList;
 
 namespace {
@@ -78,7 +78,7 @@ class RecordHolidayPageTest : public QObject {
 private slots:
     void thePageKeepsTheListAndTheCalendarTogether()
     {
-        ConnectedWindowRig rig;
+        SetupWindowRig rig;
         QVERIFY(rig.started);
         QVERIFY(rig.sim->recorder()->menu().commit(kHolidaySection, table({{2026, 1, 1}, {2008, 12, 25}, {2026, 5, 5}})));
         QVERIFY(rig.connect());
@@ -141,7 +141,7 @@ private slots:
         QCOMPARE(list.cell(1, 0), QStringLiteral("01"));
         QCOMPARE(list.cell(1, 2), QStringLiteral("05"));
         rig.grab(QStringLiteral("holiday-sorted"), page);
-        QVERIFY(ConnectedWindowRig::update(*page));
+        QVERIFY(rig.update(page));
         QCOMPARE(page->resultLine()->text(), QStringLiteral("UPDATE COMPLETE"));
         const std::vector<HolidayDate> expected{{2026, 1, 1}, {2024, 2, 14}, {2026, 5, 5}};
         QVERIFY(holidaysOf(rig.stored(kHolidaySection)) == expected);
@@ -155,13 +155,13 @@ private slots:
         QTest::mouseClick(page->deleteAllButton(), Qt::LeftButton);
         QCOMPARE(list.rowTotal(), 0);
         QCOMPARE(calendar.markedDays(), 1u);
-        QVERIFY(ConnectedWindowRig::update(*page));
+        QVERIFY(rig.update(page));
         QVERIFY(rig.stored(kHolidaySection) == std::vector<std::uint8_t>(800, 0));
     }
 
     void aFullListTakesNoMoreDays()
     {
-        ConnectedWindowRig rig;
+        SetupWindowRig rig;
         std::vector<HolidayDate> hundred;
         for (int i = 0; i < 100; ++i)
             hundred.push_back({static_cast<std::uint16_t>(1950 + i), 6, 1});
@@ -178,7 +178,7 @@ private slots:
 
     void aDateTheCalendarLacksIsRefusedBeforeAnythingIsSent()
     {
-        ConnectedWindowRig rig;
+        SetupWindowRig rig;
         QVERIFY(rig.sim->recorder()->menu().commit(kHolidaySection, table({{2024, 7, 4}, {2025, 2, 29}})));
         QVERIFY(rig.connect());
         auto* page = rig.open<CRemoteRecordHolidayDlg>(SetupPageId::RecordHoliday);
@@ -194,7 +194,7 @@ private slots:
 
         page->list()->selectRow(1);
         QTest::mouseClick(page->deleteButton(), Qt::LeftButton);
-        QVERIFY(ConnectedWindowRig::update(*page));
+        QVERIFY(rig.update(page));
         QCOMPARE(page->resultLine()->text(), QStringLiteral("UPDATE COMPLETE"));
         QVERIFY(holidaysOf(rig.stored(kHolidaySection)) == std::vector<HolidayDate>({{2024, 7, 4}}));
     }

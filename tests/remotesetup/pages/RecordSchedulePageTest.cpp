@@ -2,7 +2,7 @@
 // recorder simulator (offscreen): captions and legend by recorder type, the
 // brush boxes, a block painted on button release, groups, UPDATE stored
 // byte for byte and shown again after a reconnect.
-#include "ConnectedWindowRig.h"
+#include "../window/SetupWindowRig.h"
 
 #include "remotesetup/pages/CRemoteRecordScheduleDlg.h"
 #include "remotesetup/pages/ScheduleBrush.h"
@@ -15,7 +15,7 @@
 #include <QSignalSpy>
 
 using namespace vordel::remotesetup;
-using vordel::remotesetup::test::ConnectedWindowRig;
+using vordel::remotesetup::test::SetupWindowRig;
 
 namespace {
 
@@ -48,7 +48,7 @@ class RecordSchedulePageTest : public QObject {
 private slots:
     void thePageShowsTheRecordersScheduleAndWritesItBack()
     {
-        ConnectedWindowRig rig([](dvrsim::SimulatorOptions& o) { o.recorderType = 2; });
+        SetupWindowRig rig([](dvrsim::SimulatorOptions& o) { o.recorderType = 2; });
         QVERIFY(rig.started);
         QVERIFY(rig.connect());
         auto* page = rig.open<CRemoteRecordScheduleDlg>(SetupPageId::RecordSchedule);
@@ -104,7 +104,7 @@ private slots:
         rig.grab(QStringLiteral("schedule-window"));
 
         const std::vector<std::uint8_t> before = rig.stored(4);
-        QVERIFY(ConnectedWindowRig::update(*page));
+        QVERIFY(rig.update(page));
         QCOMPARE(page->resultLine()->text(), QStringLiteral("UPDATE COMPLETE"));
         std::vector<std::uint8_t> expected = before;
         for (std::size_t day = 1; day <= 2; ++day)
@@ -137,7 +137,7 @@ private slots:
         QFETCH(int, type);
         QFETCH(QList<int>, shown);
         QFETCH(QColor, none);
-        ConnectedWindowRig rig([type](dvrsim::SimulatorOptions& o) { o.recorderType = static_cast<std::uint8_t>(type); });
+        SetupWindowRig rig([type](dvrsim::SimulatorOptions& o) { o.recorderType = static_cast<std::uint8_t>(type); });
         QVERIFY(rig.connect());
         auto* page = rig.open<CRemoteRecordScheduleDlg>(SetupPageId::RecordSchedule);
         QList<int> visible;

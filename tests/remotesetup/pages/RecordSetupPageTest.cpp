@@ -2,8 +2,9 @@
 // recorder's cameras and video standard, choices kept per camera group, the
 // overwrite switch, a quality code the list lacks, and a round trip against
 // the recorder simulator through the setup window.
-#include "PageRoundTripRig.h"
 #include "StandalonePage.h"
+
+#include "../window/SetupWindowRig.h"
 
 #include "remotesetup/pages/CRemoteRecordSetupDlg.h"
 
@@ -16,7 +17,7 @@
 using namespace vordel::remotesetup;
 using vordel::remotesetup::test::changedBytes;
 using vordel::remotesetup::test::Changes;
-using vordel::remotesetup::test::PageRoundTripRig;
+using vordel::remotesetup::test::SetupWindowRig;
 using vordel::remotesetup::test::WorkerSession;
 
 namespace {
@@ -145,7 +146,7 @@ private slots:
 
     void aChangeGoesToTheRecorderAndComesBack()
     {
-        PageRoundTripRig rig([](dvrsim::SimulatorOptions& o) {
+        SetupWindowRig rig([](dvrsim::SimulatorOptions& o) {
             o.channels = 8;
             o.pal = true;
         });
@@ -160,7 +161,7 @@ private slots:
         list(page, "List3222")->setCurrentIndex(4);                        // 25 fps for cameras 1-4
         list(page, "List3221")->setCurrentIndex(1);
         list(page, "List3220")->setCurrentIndex(2);  // HIGHEST for cameras 5-8
-        QVERIFY(PageRoundTripRig::pressUpdate(page));
+        QVERIFY(rig.update(page));
         QCOMPARE(page->resultLine()->text(), QStringLiteral("UPDATE COMPLETE"));
         rig.grab(QStringLiteral("page-record-complete"));
 
@@ -181,14 +182,14 @@ private slots:
 
     void aQualityCodeTheRecorderHoldsGoesBackAndIsAccepted()
     {
-        PageRoundTripRig rig([](dvrsim::SimulatorOptions& o) { o.channels = 4; });
-        rig.store(3, [](auto& bytes) { bytes[2] = 9; });
+        SetupWindowRig rig([](dvrsim::SimulatorOptions& o) { o.channels = 4; });
+        QVERIFY(rig.store(3, [](auto& bytes) { bytes[2] = 9; }));
         QVERIFY(rig.connect());
         auto* page = rig.open<CRemoteRecordSetupDlg>(SetupPageId::RecordConfig);
         QCOMPARE(list(page, "List3220")->placeholderText(), QStringLiteral("CODE 9"));
         rig.grab(QStringLiteral("page-record-unlisted-quality"));
         list(page, "List3222")->setCurrentIndex(0);
-        QVERIFY(PageRoundTripRig::pressUpdate(page));
+        QVERIFY(rig.update(page));
         QCOMPARE(page->resultLine()->text(), QStringLiteral("UPDATE COMPLETE"));
         QCOMPARE(rig.recorderSections().at(3)[2], std::uint8_t{9});
         QCOMPARE(rig.recorderSections().at(3)[3], std::uint8_t{3});

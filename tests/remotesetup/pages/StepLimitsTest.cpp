@@ -3,9 +3,10 @@
 // arrows and keys stop at the limits, nothing can be typed, and a value
 // outside them that the recorder holds is shown and written inside them. Every
 // value a page writes is accepted and read back; the session never ends.
-#include "PageWindowRig.h"
+#include "ChannelBytes.h"
 
-#include "remotesetup/menu/MenuLayout.h"
+#include "../window/SetupWindowRig.h"
+
 #include "remotesetup/pages/StepOnlySpinBox.h"
 
 #include <QCheckBox>
@@ -15,7 +16,8 @@
 #include <algorithm>
 
 using namespace vordel::remotesetup;
-using vordel::remotesetup::test::PageWindowRig;
+using vordel::remotesetup::test::channelByte;
+using vordel::remotesetup::test::SetupWindowRig;
 
 namespace {
 
@@ -36,17 +38,17 @@ struct SteppedField {
 
 const SteppedField kAlarmDuration{SetupPageId::Alarm, "CameraList3125", "Duration3127", ch::kAlarmDuration, 5, 99,
                                   [](SetupPageWidget& page) {
-                                      PageWindowRig::choose(page.findChild<QComboBox*>(QStringLiteral("InputType3129")),
-                                                            2);
+                                      SetupWindowRig::choose(
+                                          page.findChild<QComboBox*>(QStringLiteral("InputType3129")), 2);
                                   }};
 const SteppedField kPopupDwell{SetupPageId::EventPopup, "CameraList3165", "Dwell3170", ch::kPopupDwell, 1, 99,
                                [](SetupPageWidget& page) {
                                    page.findChild<QCheckBox*>(QStringLiteral("Popup3166"))->click();
                                }};
 
-std::uint8_t storedValue(const PageWindowRig& rig, const SteppedField& field)
+std::uint8_t storedValue(const SetupWindowRig& rig, const SteppedField& field)
 {
-    return rig.recorderSections()[SECTION_CHANNEL_SETUP][kCamera * ch::kEntrySize + field.offset];
+    return rig.recorderSections()[SECTION_CHANNEL_SETUP][channelByte(kCamera, field.offset)];
 }
 
 } // namespace
@@ -78,14 +80,13 @@ private slots:
         QFETCH(int, stored);
         QFETCH(int, steps);
         QFETCH(int, written);
-        PageWindowRig rig;
-        QVERIFY(rig.started());
-        rig.storeOnRecorder(SECTION_CHANNEL_SETUP, [&](std::vector<std::uint8_t>& s) {
-            s[kCamera * ch::kEntrySize + field->offset] = static_cast<std::uint8_t>(stored);
-        });
+        SetupWindowRig rig;
+        QVERIFY(rig.started);
+        QVERIFY(rig.store(SECTION_CHANNEL_SETUP, [&](std::vector<std::uint8_t>& s) {
+            s[channelByte(kCamera, field->offset)] = static_cast<std::uint8_t>(stored);
+        }));
         QVERIFY(rig.connect());
-        rig.show(field->page);
-        SetupPageWidget& page = *rig.window->pages()[static_cast<std::size_t>(field->page)];
+        SetupPageWidget& page = *rig.open(field->page);
         auto* cameras = page.findChild<QComboBox*>(QString::fromLatin1(field->cameraList));
         auto* spin = page.findChild<StepOnlySpinBox*>(QString::fromLatin1(field->spinBox));
         QVERIFY(cameras && spin);
@@ -93,7 +94,7 @@ private slots:
         QCOMPARE(spin->maximum(), field->maximum);
 
         if (steps != 0) {
-            PageWindowRig::choose(cameras, kCamera);
+            SetupWindowRig::choose(cameras, kCamera);
             QCOMPARE(spin->value(), std::clamp(stored, field->minimum, field->maximum));
             spin->stepBy(steps);
             QCOMPARE(spin->value(), written);
@@ -101,16 +102,17 @@ private slots:
             QTest::keyClicks(spin, QStringLiteral("7"));                   // nothing can be typed
             QCOMPARE(spin->value(), written);
         } else {
-            PageWindowRig::choose(cameras, 1);
+            SetupWindowRig::choose(cameras, 1);
             field->otherChange(page);
         }
         QVERIFY(rig.update(&page));
+        QCOMPARE(page.resultLine()->text(), QStringLiteral("UPDATE COMPLETE"));
         QCOMPARE(storedValue(rig, *field), written);
         QCOMPARE(rig.sim->stats().appliesRejected, 0u);
         QVERIFY(rig.connected());
 
         QVERIFY(rig.reconnect());
-        PageWindowRig::choose(cameras, kCamera);
+        SetupWindowRig::choose(cameras, kCamera);
         QCOMPARE(spin->value(), written);
     }
 };

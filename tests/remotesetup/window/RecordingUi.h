@@ -16,7 +16,7 @@ struct Box {
 };
 
 // The window's widgets as a record of what the control asked of them.
-struct RecordingUi final : SetupWindowUi {
+struct RecordingUi : SetupWindowUi {
     ConnectionFields edits;  // what the edits hold (the test types here)
     PanelSwitches switches = kPanelOff;
     std::vector<Box> boxes;

@@ -2,150 +2,24 @@
 // in-process: the connection panel's rules, CONNECT to the pages and back,
 // and the faults a recorder can show. Set VORDEL_GRAB_DIR to keep a picture
 // of each state.
-#include "../ManualPollClock.h"
+#include "SetupWindowRig.h"
 
-#include "remotesetup/pages/SetupPageWidget.h"
-#include "remotesetup/pages/SetupSkin.h"
-#include "remotesetup/session/CWork.h"
-#include "remotesetup/window/CDialogTabCtrl.h"
-#include "remotesetup/window/CRemoteMSetupDlg.h"
 #include "remotesetup/window/SetupTexts.h"
 
-#include "dvrsim/Simulator.h"
-
-#include <QApplication>
+#include <QFile>
 #include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QTabBar>
-#include <QTemporaryDir>
-#include <QTest>
-#include <QTreeWidget>
-
-#include <functional>
-#include <memory>
 
 using namespace vordel::remotesetup;
-using vordel::remotesetup::test::ManualPollClock;
+using vordel::remotesetup::test::kPatienceMs;
+using vordel::remotesetup::test::SetupWindowRig;
 
 namespace {
-
-constexpr int kPatienceMs = 15000;
-
-// The real setup skin with another vendor number.
-struct VendorSkin final : SetupSkin {
-    explicit VendorSkin(std::uint32_t vendor) : vendor(vendor) {}
-    std::u16string caption(std::uint16_t number) const override { return real.caption(number); }
-    std::uint32_t vendorId() const override { return vendor; }
-    SkinPackSetupSkin real;
-    std::uint32_t vendor;
-};
 
 QString q(std::u16string_view text)
 {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
-
-// One recorder and one setup window in a host widget, each test its own.
-struct Rig {
-    explicit Rig(std::function<void(dvrsim::SimulatorOptions&)> recorder = {}, bool manualClock = false,
-                 std::uint32_t vendor = 0)
-        : skin(vendor)
-    {
-        dvrsim::SimulatorOptions options;
-        options.port = 0;
-        options.video = false;
-        if (recorder)
-            recorder(options);
-        sim = std::make_unique<dvrsim::Simulator>(options);
-        started = sim->start();
-        SetupWindowOptions windowOptions;
-        windowOptions.skin = &skin;
-        windowOptions.clock = manualClock ? &manual : nullptr;
-        windowOptions.defaults = SetupDefaultsFile(defaultsPath());
-        windowOptions.trace = [](std::string_view) {};
-        host.resize(CRemoteMSetupDlg::kWidth, CRemoteMSetupDlg::kHeight);
-        window = new CRemoteMSetupDlg(&host, std::move(windowOptions));
-        host.show();
-    }
-    ~Rig()
-    {
-        closeBoxes();
-        delete window;
-        sim->stop();
-    }
-
-    std::filesystem::path defaultsPath() const
-    {
-        return std::filesystem::path(dir.path().toStdString()) / "VordelRemoteSetup.inf";
-    }
-    template <class T>
-    T* child(const char* name) const
-    {
-        return window->findChild<T*>(QString::fromLatin1(name));
-    }
-    QLineEdit* edit(const char* name) const { return child<QLineEdit>(name); }
-    QPushButton* connectButton() const { return child<QPushButton>("Connect3005"); }
-    QPushButton* disconnectButton() const { return child<QPushButton>("Disconnect3006"); }
-    QLabel* messagePanel() const { return child<QLabel>("MessagePanel3007"); }
-    QTreeWidget* tree() const { return child<QTreeWidget>("SetupTree3000"); }
-
-    void type(const char* name, const QString& text)
-    {
-        QLineEdit* field = edit(name);
-        field->clear();
-        QTest::keyClicks(field, text);
-    }
-    void fillConnection(const QString& user = QStringLiteral("admin"), const QString& password = QStringLiteral("1234"))
-    {
-        type("Address218", QStringLiteral("127.0.0.1"));
-        type("Port219", QString::number(sim->port()));
-        type("User220", user);
-        type("Password221", password);
-    }
-    void press(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
-
-    bool idle() const
-    {
-        return connectButton()->isEnabled() && !disconnectButton()->isEnabled() && edit("Address218")->isEnabled();
-    }
-    bool pagesShown() const { return tree()->isVisible() && !messagePanel()->isVisible(); }
-
-    static QList<QMessageBox*> boxes()
-    {
-        QList<QMessageBox*> found;
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            auto* box = qobject_cast<QMessageBox*>(top);
-            if (box && box->isVisible() && box->objectName() == QStringLiteral("SetupMessageBox"))
-                found << box;
-        }
-        return found;
-    }
-    static void closeBoxes()
-    {
-        for (QMessageBox* box : boxes())
-            box->done(QMessageBox::Ok);
-        QApplication::processEvents();
-    }
-
-    // Saves a picture of the window (or of `widget`) when VORDEL_GRAB_DIR is set.
-    void grab(const QString& name, QWidget* widget = nullptr) const
-    {
-        const QString folder = qEnvironmentVariable("VORDEL_GRAB_DIR");
-        if (!folder.isEmpty())
-            (widget ? widget : static_cast<QWidget*>(window))->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-    }
-
-    QTemporaryDir dir;
-    VendorSkin skin;
-    ManualPollClock manual;
-    std::unique_ptr<dvrsim::Simulator> sim;
-    bool started = false;
-    QWidget host;
-    CRemoteMSetupDlg* window = nullptr;
-};
 
 } // namespace
 
@@ -154,7 +28,7 @@ class RemoteSetupWindowTest : public QObject {
 private slots:
     void aFirstRunOffersThePortAndTheAdministrator()
     {
-        Rig rig;
+        SetupWindowRig rig;
         QVERIFY(rig.started);
         QVERIFY(QTest::qWaitForWindowExposed(&rig.host));
         QCOMPARE(rig.window->size(), QSize(1014, 510));
@@ -193,7 +67,7 @@ private slots:
     {
         QFETCH(uint, vendor);
         QFETCH(bool, shown);
-        Rig rig({}, false, vendor);
+        SetupWindowRig rig({}, {.vendor = vendor});
         auto* version = rig.child<QLabel>("Version224");
         QVERIFY(version != nullptr);
         QCOMPARE(version->isVisible(), shown);
@@ -214,7 +88,7 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, kept);
-        Rig rig;
+        SetupWindowRig rig;
         rig.type("Port219", typed);
         QCOMPARE(rig.edit("Port219")->text(), kept);
     }
@@ -240,7 +114,7 @@ private slots:
         QFETCH(bool, attempt);
         QFETCH(QString, box);
         // The recorder keeps the attempt connecting: it never reports its menu.
-        Rig rig([](dvrsim::SimulatorOptions& o) { o.withholdMenuReady = true; }, true);
+        SetupWindowRig rig([](dvrsim::SimulatorOptions& o) { o.withholdMenuReady = true; }, {.manualClock = true});
         rig.fillConnection(user, QStringLiteral("1234"));
         if (portZero)
             rig.type("Port219", QStringLiteral("0"));
@@ -249,12 +123,12 @@ private slots:
         QCOMPARE(rig.window->control().worker() != nullptr, attempt);
         QCOMPARE(std::filesystem::exists(rig.defaultsPath()), attempt);
         if (box.isEmpty()) {
-            QVERIFY(Rig::boxes().isEmpty());
+            QVERIFY(SetupWindowRig::boxes().isEmpty());
         } else {
-            QCOMPARE(Rig::boxes().size(), 1);
-            QCOMPARE(Rig::boxes().front()->text(), box);
-            QCOMPARE(Rig::boxes().front()->windowTitle(), QStringLiteral("Connetion Error"));
-            rig.grab(QStringLiteral("setup-admin-box"), Rig::boxes().front());
+            QCOMPARE(SetupWindowRig::boxes().size(), 1);
+            QCOMPARE(SetupWindowRig::boxes().front()->text(), box);
+            QCOMPARE(SetupWindowRig::boxes().front()->windowTitle(), QStringLiteral("Connetion Error"));
+            rig.grab(QStringLiteral("setup-admin-box"), SetupWindowRig::boxes().front());
         }
         if (!attempt) {
             QVERIFY(rig.idle());
@@ -282,13 +156,13 @@ private slots:
         rig.press(rig.disconnectButton());
         QApplication::processEvents();
         QVERIFY(!rig.window->control().progressRunning());
-        QVERIFY(Rig::boxes().isEmpty());
+        QVERIFY(SetupWindowRig::boxes().isEmpty());
         QVERIFY(rig.idle());
     }
 
     void aRecorderThatNeverReportsTheMenuEndsInDisconnectOnly()
     {
-        Rig rig([](dvrsim::SimulatorOptions& o) { o.withholdMenuReady = true; }, true);
+        SetupWindowRig rig([](dvrsim::SimulatorOptions& o) { o.withholdMenuReady = true; }, {.manualClock = true});
         rig.fillConnection();
         rig.press(rig.connectButton());
         const CWork* worker = rig.window->control().worker();
@@ -304,7 +178,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(rig.messagePanel()->text(), q(texts::kNoMenu), kPatienceMs);
         QVERIFY(rig.disconnectButton()->isEnabled());
         QVERIFY(!rig.connectButton()->isEnabled());
-        QVERIFY(Rig::boxes().isEmpty());
+        QVERIFY(SetupWindowRig::boxes().isEmpty());
         rig.grab(QStringLiteral("setup-disconnect-only"));
 
         rig.press(rig.disconnectButton());
@@ -314,12 +188,12 @@ private slots:
 
     void connectShowsThePagesAndDisconnectAndConnectAgainWork()
     {
-        Rig rig;
+        SetupWindowRig rig;
         QVERIFY(rig.started);
         rig.fillConnection();
         rig.press(rig.connectButton());
         QTRY_VERIFY_WITH_TIMEOUT(rig.pagesShown(), kPatienceMs);
-        QVERIFY(Rig::boxes().isEmpty());
+        QVERIFY(SetupWindowRig::boxes().isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(rig.disconnectButton()->isEnabled(), kPatienceMs);
         QVERIFY(!rig.connectButton()->isEnabled());
         QCOMPARE(rig.tree()->geometry(), QRect(8, 18, 110, 430));
@@ -399,7 +273,7 @@ private slots:
     {
         QFETCH(int, fault);
         QFETCH(QString, box);
-        Rig rig([fault](dvrsim::SimulatorOptions& o) {
+        SetupWindowRig rig([fault](dvrsim::SimulatorOptions& o) {
             if (fault == 0)
                 o.menuSectionBytes[4] = 100;
             else if (fault == 1)
@@ -409,31 +283,31 @@ private slots:
         });
         rig.fillConnection();
         rig.press(rig.connectButton());
-        QTRY_COMPARE_WITH_TIMEOUT(Rig::boxes().size(), 1, kPatienceMs);
-        QCOMPARE(Rig::boxes().front()->text(), box);
+        QTRY_COMPARE_WITH_TIMEOUT(SetupWindowRig::boxes().size(), 1, kPatienceMs);
+        QCOMPARE(SetupWindowRig::boxes().front()->text(), box);
         QTRY_VERIFY_WITH_TIMEOUT(rig.idle(), kPatienceMs);
         QVERIFY(!rig.pagesShown());
         QVERIFY(rig.window->control().worker() == nullptr);
         QCOMPARE(rig.sim->stats().menuWritesStored, 0u);
         QCOMPARE(rig.sim->stats().menuWritesRefused, 0u);
         if (fault == 0)
-            rig.grab(QStringLiteral("setup-incomplete-box"), Rig::boxes().front());
+            rig.grab(QStringLiteral("setup-incomplete-box"), SetupWindowRig::boxes().front());
 
         // CONNECT works again.
-        Rig::closeBoxes();
+        SetupWindowRig::closeBoxes();
         rig.press(rig.connectButton());
         QVERIFY(rig.window->control().worker() != nullptr);
     }
 
     void aLinkLostWhileConnectedKeepsThePagesForReading()
     {
-        Rig rig;
+        SetupWindowRig rig;
         rig.fillConnection();
         rig.press(rig.connectButton());
         QTRY_VERIFY_WITH_TIMEOUT(rig.pagesShown(), kPatienceMs);
         rig.sim->stop();
-        QTRY_COMPARE_WITH_TIMEOUT(Rig::boxes().size(), 1, kPatienceMs);
-        QCOMPARE(Rig::boxes().front()->text(), q(texts::kConnectionLost));
+        QTRY_COMPARE_WITH_TIMEOUT(SetupWindowRig::boxes().size(), 1, kPatienceMs);
+        QCOMPARE(SetupWindowRig::boxes().front()->text(), q(texts::kConnectionLost));
         QVERIFY(rig.idle());
         QVERIFY(rig.pagesShown());
         for (SetupPageWidget* page : rig.window->pages())
