@@ -66,6 +66,19 @@ namespace viewer::test {
 class SeveralControlsTest : public QObject {
     Q_OBJECT
 private slots:
+    // One control made and destroyed first: the sound system keeps threads of
+    // its own for the rest of the process once a control has opened it, and
+    // they are not the controls' to end.
+    void initTestCase()
+    {
+        init();
+        {
+            CVordelZAZClientCtrl control;
+            QVERIFY(control.create(m_host.get(), nullptr));
+        }
+        cleanup();
+    }
+
     void init()
     {
         m_folders = std::make_unique<platform::test::TestUserFolders>();
