@@ -49,7 +49,7 @@ private:
     std::vector<std::uint8_t> m_data;
 };
 
-// Collects the seed inputs of one target.
+// Gathers the starting inputs a fuzz target writes into its corpus folder.
 class SeedSink {
 public:
     void add(const std::string& name, std::vector<std::uint8_t> data);

@@ -4,9 +4,9 @@
 
 namespace vordel::launcher {
 
-const HostSpec& hostSpec(HostType type)
+const HostDescription& hostDescription(HostType type)
 {
-    return *std::ranges::find(kHostSpecs, type, &HostSpec::type);
+    return *std::ranges::find(kHostSpecs, type, &HostDescription::type);
 }
 
 } // namespace vordel::launcher

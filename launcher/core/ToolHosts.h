@@ -45,7 +45,7 @@ enum class HostProperties {
 };
 
 // One host window class: what it creates and where it sits.
-struct HostSpec {
+struct HostDescription {
     HostType type;
     std::string_view className;        // the window's object name
     std::string_view classId;          // empty: the host has no control
@@ -55,7 +55,7 @@ struct HostSpec {
     HostProperties properties;
 };
 
-inline constexpr std::array<HostSpec, 6> kHostSpecs{{
+inline constexpr std::array<HostDescription, 6> kHostSpecs{{
     {HostType::ZazClient, "CActiveXCtlDlg", kViewerClassId, 2001, 7, 36, HostProperties::Connection},
     {HostType::RemoteSetup, "CActiveXRemoteSetupCtlDlg", kRemoteSetupClassId, 2005, 2, 32,
      HostProperties::ConnectionPort32},
@@ -65,7 +65,7 @@ inline constexpr std::array<HostSpec, 6> kHostSpecs{{
     {HostType::WebSearch, "CActiveXSearchCtlDlg", {}, 0, 6, std::nullopt, HostProperties::None},
 }};
 
-const HostSpec& hostSpec(HostType type);
+const HostDescription& hostDescription(HostType type);
 
 // Host placement of the modeless tools beside the main window.
 inline constexpr int kToolHostOffsetX = 60;

@@ -80,17 +80,17 @@ CWebApplicationManagerDlg::~CWebApplicationManagerDlg() = default;
 
 void CWebApplicationManagerDlg::buildButtons()
 {
-    for (const MainButton& spec : kMainButtons) {
-        auto* button = new CBmpButton(spec.controlId, this);
-        button->setText(toQString(spec.text));
-        button->setSkinBitmaps(skinButtonPictures(spec.skinNumber));
+    for (const MainButton& entry : kMainButtons) {
+        auto* button = new CBmpButton(entry.controlId, this);
+        button->setText(toQString(entry.text));
+        button->setSkinBitmaps(skinButtonPictures(entry.skinNumber));
         // An empty rectangle leaves the button without size: it cannot be seen or clicked.
-        button->setGeometry(skinRect(m_skin, spec.skinNumber));
+        button->setGeometry(skinRect(m_skin, entry.skinNumber));
         button->show();
         button->setNotifyWindow(&m_window);
-        const MainCommand command = spec.command;
+        const MainCommand command = entry.command;
         connect(button, &CBmpButton::clicked, this, [this, command] { m_controller->command(command); });
-        m_buttons[spec.controlId] = button;
+        m_buttons[entry.controlId] = button;
     }
 }
 

@@ -38,16 +38,16 @@ ControlHostDlg::ControlHostDlg(const HostRequest& request, const embedding::Cont
                                const LauncherSkin& skin, platform::Window& mainWindow, QWidget* owner)
     : QDialog(owner, Qt::Window | Qt::FramelessWindowHint), m_type(request.type), m_mainWindow(mainWindow)
 {
-    const HostSpec& spec = hostSpec(request.type);
-    setObjectName(QString::fromLatin1(spec.className.data(), static_cast<qsizetype>(spec.className.size())));
+    const HostDescription& description = hostDescription(request.type);
+    setObjectName(QString::fromLatin1(description.className.data(), static_cast<qsizetype>(description.className.size())));
     new KeySwallower(this, KeySwallower::Space::Swallow);
     setWindowIcon(QIcon(skinIcon(kSkinIcon)));
-    setWindowTitle(toQString(skin.nameString(spec.nameString)));
+    setWindowTitle(toQString(skin.nameString(description.nameString)));
     if (request.type == HostType::WebSearch) {
         closeHost();  // it has nothing to show and closes at once
         return;
     }
-    if (!spec.classId.empty()) {
+    if (!description.classId.empty()) {
         createControl(request, controls);
         if (!m_control) {
             closeHost();
@@ -65,12 +65,12 @@ ControlHostDlg::~ControlHostDlg()
 
 void ControlHostDlg::createControl(const HostRequest& request, const embedding::ControlRegistry& controls)
 {
-    const HostSpec& spec = hostSpec(request.type);
-    m_control = embedding::createControl(controls, std::string(spec.classId), this, this, &m_creationError);
+    const HostDescription& description = hostDescription(request.type);
+    m_control = embedding::createControl(controls, std::string(description.classId), this, this, &m_creationError);
     if (!m_control)
         return;
     if (QWidget* widget = m_control->widget()) {
-        widget->setProperty("vordelChildId", spec.childId);
+        widget->setProperty("vordelChildId", description.childId);
         widget->setGeometry(0, 0, kControlWidth, kControlHeight);
         widget->show();
     }
@@ -78,7 +78,7 @@ void ControlHostDlg::createControl(const HostRequest& request, const embedding::
 
 void ControlHostDlg::handOver(const HostRequest& request)
 {
-    const HostProperties properties = hostSpec(request.type).properties;
+    const HostProperties properties = hostDescription(request.type).properties;
     if (properties == HostProperties::PlayerChoice) {
         setOrThrow(*m_control, kDispPlayerChoice, request.site.playerChoice != 0);
         return;
@@ -96,7 +96,7 @@ void ControlHostDlg::handOver(const HostRequest& request)
 
 void ControlHostDlg::placeOnSkinRect(const LauncherSkin& skin)
 {
-    const std::optional<std::uint16_t> number = hostSpec(m_type).skinRect;
+    const std::optional<std::uint16_t> number = hostDescription(m_type).skinRect;
     const QRect rect = number ? skinRect(skin, *number) : QRect();
     if (!rect.isEmpty())
         resize(rect.size());

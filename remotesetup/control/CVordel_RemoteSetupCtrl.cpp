@@ -3,7 +3,7 @@
 #include "remotesetup/window/ConnectionPanel.h"
 
 #include "common/Messages.h"
-#include "platform/embedding/ControlWindow.h"
+#include "platform/embedding/QtControlWindow.h"
 #include "platform/qt/QtWindow.h"
 
 #include <array>
@@ -63,7 +63,7 @@ bool CVordel_RemoteSetupCtrl::create(QWidget* parent, embedding::ControlSite* si
     if (m_widget)
         return false;
     m_site = site;
-    m_widget = new embedding::ControlWindow(QStringLiteral("Vordel_RemoteSetupCtrl"), parent);
+    m_widget = new embedding::QtControlWindow(QStringLiteral("Vordel_RemoteSetupCtrl"), parent);
     m_widget->resize(CRemoteMSetupDlg::kWidth, CRemoteMSetupDlg::kHeight);
     m_window = std::make_unique<platform::QtWindow>(m_widget);
     m_window->setHandler([this](const platform::Message& message) { return onMessage(message); });

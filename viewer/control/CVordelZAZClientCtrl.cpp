@@ -2,7 +2,7 @@
 
 #include "common/Messages.h"
 #include "linkapi/BLDAPI.h"
-#include "platform/embedding/ControlWindow.h"
+#include "platform/embedding/QtControlWindow.h"
 #include "platform/qt/QtWindow.h"
 #include "viewer/control/PanelPinFilter.h"
 #include "viewer/control/ZAZClientView.h"
@@ -61,7 +61,7 @@ bool CVordelZAZClientCtrl::create(QWidget* parent, embedding::ControlSite* site,
     platform::Rect size;
     BLDAPI_GetResourceRect(10001, &size);
     m_site = site;
-    m_widget = new embedding::ControlWindow(QStringLiteral("VordelZAZClientCtrl"), parent);
+    m_widget = new embedding::QtControlWindow(QStringLiteral("VordelZAZClientCtrl"), parent);
     m_widget->resize(size.right, size.bottom);
     m_window = std::make_unique<platform::QtWindow>(m_widget);
     m_window->setHandler([this](const platform::Message& message) { return onMessage(message); });

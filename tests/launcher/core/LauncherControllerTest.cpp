@@ -19,7 +19,7 @@ namespace msg = vordel::msg;
 
 std::string nameOf(HostType type)
 {
-    return std::string(hostSpec(type).className);
+    return std::string(hostDescription(type).className);
 }
 
 // What happened to the hosts and the main window, in order.

@@ -114,7 +114,7 @@ struct Launcher {
         if (!saved.empty() && sites.saveAll(saved))
             qFatal("cannot write the site file");
         for (const HostType type : installed) {
-            controls.add({std::string(hostSpec(type).classId), "VORDELTEST.RecordingCtrl.1",
+            controls.add({std::string(hostDescription(type).classId), "VORDELTEST.RecordingCtrl.1",
                           RECORDING_CONTROL_LIBRARY, 1, 0});
         }
         main = std::make_unique<CWebApplicationManagerDlg>(

@@ -1,16 +1,16 @@
-#include "platform/embedding/ControlWindow.h"
+#include "platform/embedding/QtControlWindow.h"
 
 #include <QPaintEvent>
 #include <QPainter>
 
 namespace platform::embedding {
 
-ControlWindow::ControlWindow(const QString& name, QWidget* parent) : QWidget(parent)
+QtControlWindow::QtControlWindow(const QString& name, QWidget* parent) : QWidget(parent)
 {
     setObjectName(name);
 }
 
-void ControlWindow::paintEvent(QPaintEvent* event)
+void QtControlWindow::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.fillRect(event->rect(), Qt::white);

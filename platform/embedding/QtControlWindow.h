@@ -7,9 +7,9 @@ namespace platform::embedding {
 
 // A control's own window: it paints its rectangle white; the control's view
 // or main window (its child) covers it. Named after the control.
-class ControlWindow final : public QWidget {
+class QtControlWindow final : public QWidget {
 public:
-    ControlWindow(const QString& name, QWidget* parent);
+    QtControlWindow(const QString& name, QWidget* parent);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
