@@ -33,17 +33,19 @@ TEST(ThreadName, NamesTheCallingThreadCutToFifteenBytes)
         std::string_view given;
         std::string expected;
     };
-    const std::string unnamed = nameSeenBy("");  // an empty name leaves the inherited one
+    // A new thread starts with its creator's name; an empty name leaves it so.
+    const std::string ownName = currentThreadName();
+    setCurrentThreadName("name-test-main");
     const Case cases[] = {
         {"decode", "decode"},
         {"exactly-15-char", "exactly-15-char"},
         {"sixteen-chars-xx", "sixteen-chars-x"},
         {"a much longer thread name", "a much longer t"},
-        {"", unnamed},
+        {"", "name-test-main"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(nameSeenBy(c.given), c.expected) << c.given;
-    EXPECT_FALSE(unnamed.empty());
+    setCurrentThreadName(ownName);
 }
 
 TEST(ThreadName, ProcessListShowsEveryLiveThreadByName)

@@ -767,6 +767,18 @@ TEST_F(CWorkTest, ShortApplyResultIsNotARejection)
     EXPECT_TRUE(applyAnswers.empty());
 }
 
+TEST_F(CWorkTest, ApplyObserverHearsEveryAnswerBeforeARejectionEndsTheSession)
+{
+    makeWork();
+    loginAndRead();
+    deliver(PACKET_APPLY, u32Payload(1));
+    deliver(PACKET_APPLY, u32Payload(7));  // any answer but 0 accepts
+    EXPECT_EQ(work->state(), State::LoggedIn);
+    deliver(PACKET_APPLY, u32Payload(0));
+    EXPECT_EQ(applyAnswers, (std::vector<std::uint32_t>{1, 7, 0}));
+    EXPECT_EQ(work->state(), State::Idle);
+}
+
 TEST_F(CWorkTest, ReplacedSectionIsWhatTheNextPageWriteSends)
 {
     script->readLengthBySection[SECTION_AUDIO] = 20;
