@@ -131,25 +131,19 @@ int main(int argc, char** argv)
     if (!worker.ready())
         return run.fail("the worker never read the menu");
 
-    std::vector<double> pageMs;
-    std::vector<double> workerMs;
-    // Interleaved, so that load on the machine hits both alike.
-    for (int round = 0; round < kWrites; ++round) {
-        const double shown = pageWrite(page, round);
-        const double answered = worker.write(round);
-        if (shown < 0 || answered < 0) {
-            std::fprintf(stderr, "page_update_bench: write %d was not accepted\n", round);
-            return 1;
-        }
-        pageMs.push_back(shown);
-        workerMs.push_back(answered);
+    const bench::TimesInTurns times = bench::timeInTurns(
+        kWrites, [&](int round) { return pageWrite(page, round); }, [&](int round) { return worker.write(round); });
+    if (times.failedRound >= 0) {
+        std::fprintf(stderr, "page_update_bench: write %d was not accepted\n", times.failedRound);
+        return 1;
     }
     if (run.recorder().stats().appliesAccepted != 2u * kWrites) {
         std::fprintf(stderr, "page_update_bench: the recorder accepted %llu of %d applies\n",
                      static_cast<unsigned long long>(run.recorder().stats().appliesAccepted), 2 * kWrites);
         return 1;
     }
-    bench::SetupBenchRun::printMedians("alarm page UPDATE to the apply answer shown", pageMs,
-                                       "worker write to the apply answer (no window)", workerMs, "page / worker", 2);
+    bench::SetupBenchRun::printMedians("alarm page UPDATE to the apply answer shown", times.measured,
+                                       "worker write to the apply answer (no window)", times.baseline,
+                                       "page / worker", 2);
     return 0;
 }

@@ -44,6 +44,33 @@ inline void fillConnectionPanel(CRemoteMSetupDlg& window, std::uint16_t port)
     window.findChild<QLineEdit*>(QStringLiteral("Password221"))->setText(QStringLiteral("1234"));
 }
 
+// Times of a measured operation and of its baseline, in ms.
+struct TimesInTurns {
+    std::vector<double> measured;
+    std::vector<double> baseline;
+    int failedRound = -1;  // the round in which one of them failed, -1 when none did
+};
+
+// `rounds` rounds of `measured(round)` and `baseline(round)` (each the time it
+// took in ms, negative on failure) taken in turns, so that load on the
+// machine hits both alike; stops at the first failure.
+template <class Measured, class Baseline>
+TimesInTurns timeInTurns(int rounds, Measured measured, Baseline baseline)
+{
+    TimesInTurns times;
+    for (int round = 0; round < rounds; ++round) {
+        const double measuredMs = measured(round);
+        const double baselineMs = baseline(round);
+        if (measuredMs < 0 || baselineMs < 0) {
+            times.failedRound = round;
+            break;
+        }
+        times.measured.push_back(measuredMs);
+        times.baseline.push_back(baselineMs);
+    }
+    return times;
+}
+
 // The setup window shown, its defaults file in a folder of its own, its
 // connection panel filled for `port`.
 struct ConnectingWindow {

@@ -75,20 +75,13 @@ int main(int argc, char** argv)
         return 1;
     bench::ConnectingWindow connecting(run.port());
 
-    std::vector<double> windowMs;
-    std::vector<double> workerMs;
-    // Interleaved, so that load on the machine hits both alike.
-    for (int round = 0; round < kRounds; ++round) {
-        const double shown = windowRound(connecting.window);
-        const double read = workerRound(run.port());
-        if (shown < 0 || read < 0) {
-            std::fprintf(stderr, "setup_connect_bench: round %d did not reach the menu\n", round);
-            return 1;
-        }
-        windowMs.push_back(shown);
-        workerMs.push_back(read);
+    const bench::TimesInTurns times = bench::timeInTurns(
+        kRounds, [&](int) { return windowRound(connecting.window); }, [&](int) { return workerRound(run.port()); });
+    if (times.failedRound >= 0) {
+        std::fprintf(stderr, "setup_connect_bench: round %d did not reach the menu\n", times.failedRound);
+        return 1;
     }
-    bench::SetupBenchRun::printMedians("CONNECT to pages shown (window)", windowMs,
-                                       "connect to menu read (worker alone)", workerMs, "window / worker", 1);
+    bench::SetupBenchRun::printMedians("CONNECT to pages shown (window)", times.measured,
+                                       "connect to menu read (worker alone)", times.baseline, "window / worker", 1);
     return 0;
 }
