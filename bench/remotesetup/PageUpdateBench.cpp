@@ -142,8 +142,7 @@ int main(int argc, char** argv)
                      static_cast<unsigned long long>(run.recorder().stats().appliesAccepted), 2 * kWrites);
         return 1;
     }
-    bench::SetupBenchRun::printMedians("alarm page UPDATE to the apply answer shown", times.measured,
-                                       "worker write to the apply answer (no window)", times.baseline,
-                                       "page / worker", 2);
+    bench::printMedians(times, "alarm page UPDATE to the apply answer shown",
+                        "worker write to the apply answer (no window)", "page / worker", 2);
     return 0;
 }

@@ -71,6 +71,18 @@ TimesInTurns timeInTurns(int rounds, Measured measured, Baseline baseline)
     return times;
 }
 
+// A run's last lines: the medians of both series (in ms, at `decimals`)
+// and their ratio, measured / baseline.
+inline void printMedians(const TimesInTurns& times, const char* measuredWhat, const char* baselineWhat,
+                         const char* ratioWhat, int decimals)
+{
+    const double measuredMedian = median(times.measured);
+    const double baselineMedian = median(times.baseline);
+    std::printf("%s: median %.*f ms of %zu\n", measuredWhat, decimals, measuredMedian, times.measured.size());
+    std::printf("%s: median %.*f ms of %zu\n", baselineWhat, decimals, baselineMedian, times.baseline.size());
+    std::printf("ratio %s: %.2f\n", ratioWhat, measuredMedian / baselineMedian);
+}
+
 // The setup window shown, its defaults file in a folder of its own, its
 // connection panel filled for `port`.
 struct ConnectingWindow {
@@ -119,19 +131,6 @@ public:
     {
         std::fprintf(stderr, "%s: %s\n", m_name, what);
         return 1;
-    }
-
-    // The run's last lines: the medians of both series (in ms, at `decimals`)
-    // and their ratio.
-    static void printMedians(const char* measuredWhat, const std::vector<double>& measured,
-                             const char* baselineWhat, const std::vector<double>& baseline, const char* ratioWhat,
-                             int decimals)
-    {
-        const double measuredMedian = median(measured);
-        const double baselineMedian = median(baseline);
-        std::printf("%s: median %.*f ms of %zu\n", measuredWhat, decimals, measuredMedian, measured.size());
-        std::printf("%s: median %.*f ms of %zu\n", baselineWhat, decimals, baselineMedian, baseline.size());
-        std::printf("ratio %s: %.2f\n", ratioWhat, measuredMedian / baselineMedian);
     }
 
 private:

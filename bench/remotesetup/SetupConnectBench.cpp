@@ -81,7 +81,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "setup_connect_bench: round %d did not reach the menu\n", times.failedRound);
         return 1;
     }
-    bench::SetupBenchRun::printMedians("CONNECT to pages shown (window)", times.measured,
-                                       "connect to menu read (worker alone)", times.baseline, "window / worker", 1);
+    bench::printMedians(times, "CONNECT to pages shown (window)", "connect to menu read (worker alone)",
+                        "window / worker", 1);
     return 0;
 }
