@@ -15,15 +15,12 @@
 #include "remotesetup/window/CDialogTabCtrl.h"
 #include "remotesetup/window/CRemoteMSetupDlg.h"
 
-#include "dvrsim/Simulator.h"
-#include "linkapi/NSMGAPI.h"
 #include "platform/TestWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <chrono>
@@ -114,64 +111,38 @@ private:
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    NSMGAPI_Initialize();
-    dvrsim::SimulatorOptions options;
-    options.port = 0;
-    options.video = false;
-    options.maxSessions = 4;
-    dvrsim::Simulator sim(options);
-    if (!sim.start()) {
-        std::fprintf(stderr, "page_update_bench: %s\n", sim.lastError().c_str());
+    // The simulator's default of four sessions holds the window's and the worker's.
+    bench::SetupBenchRun run(argc, argv, "page_update_bench");
+    if (!run.started())
         return 1;
-    }
 
-    QTemporaryDir folder;
-    CRemoteMSetupDlg window(nullptr, bench::quietWindowOptions(folder));
-    window.show();
-    bench::fillConnectionPanel(window, sim.port());
+    bench::ConnectingWindow connecting(run.port());
+    CRemoteMSetupDlg& window = connecting.window;
     window.findChild<QPushButton*>(QStringLiteral("Connect3005"))->click();
     if (!waitInWindow([&] {
             return window.control().state() == SetupWindowState::Connected && !window.control().progressRunning();
-        })) {
-        std::fprintf(stderr, "page_update_bench: the window never showed the pages\n");
-        return 1;
-    }
+        }))
+        return run.fail("the window never showed the pages");
     const SetupPageInfo& info = setupPageInfo(SetupPageId::Alarm);
     window.tabControl(info.tab)->selectTab(info.tabIndex);
     SetupPageWidget& page = *window.pages()[static_cast<std::size_t>(SetupPageId::Alarm)];
 
-    WorkerWriter worker(sim.port());
-    if (!worker.ready()) {
-        std::fprintf(stderr, "page_update_bench: the worker never read the menu\n");
-        return 1;
-    }
+    WorkerWriter worker(run.port());
+    if (!worker.ready())
+        return run.fail("the worker never read the menu");
 
-    std::vector<double> pageMs;
-    std::vector<double> workerMs;
-    // Interleaved, so that load on the machine hits both alike.
-    for (int round = 0; round < kWrites; ++round) {
-        const double shown = pageWrite(page, round);
-        const double answered = worker.write(round);
-        if (shown < 0 || answered < 0) {
-            std::fprintf(stderr, "page_update_bench: write %d was not accepted\n", round);
-            return 1;
-        }
-        pageMs.push_back(shown);
-        workerMs.push_back(answered);
-    }
-    if (sim.stats().appliesAccepted != 2u * kWrites) {
-        std::fprintf(stderr, "page_update_bench: the recorder accepted %llu of %d applies\n",
-                     static_cast<unsigned long long>(sim.stats().appliesAccepted), 2 * kWrites);
+    const bench::TimesInTurns times = bench::timeInTurns(
+        kWrites, [&](int round) { return pageWrite(page, round); }, [&](int round) { return worker.write(round); });
+    if (times.failedRound >= 0) {
+        std::fprintf(stderr, "page_update_bench: write %d was not accepted\n", times.failedRound);
         return 1;
     }
-    const double pageMedian = bench::median(pageMs);
-    const double workerMedian = bench::median(workerMs);
-    std::printf("alarm page UPDATE to the apply answer shown: median %.2f ms of %d\n", pageMedian, kWrites);
-    std::printf("worker write to the apply answer (no window): median %.2f ms of %d\n", workerMedian, kWrites);
-    std::printf("ratio page / worker: %.2f\n", pageMedian / workerMedian);
-    sim.stop();
-    NSMGAPI_Uninitialize();
+    if (run.recorder().stats().appliesAccepted != 2u * kWrites) {
+        std::fprintf(stderr, "page_update_bench: the recorder accepted %llu of %d applies\n",
+                     static_cast<unsigned long long>(run.recorder().stats().appliesAccepted), 2 * kWrites);
+        return 1;
+    }
+    bench::printMedians(times, "alarm page UPDATE to the apply answer shown",
+                        "worker write to the apply answer (no window)", "page / worker", 2);
     return 0;
 }

@@ -12,15 +12,12 @@
 #include "remotesetup/window/CRemoteMSetupDlg.h"
 
 #include "common/Messages.h"
-#include "dvrsim/Simulator.h"
-#include "linkapi/NSMGAPI.h"
 #include "platform/TestWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <chrono>
@@ -73,42 +70,18 @@ double workerRound(std::uint16_t port)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    NSMGAPI_Initialize();
-    dvrsim::SimulatorOptions options;
-    options.port = 0;
-    options.video = false;
-    dvrsim::Simulator sim(options);
-    if (!sim.start()) {
-        std::fprintf(stderr, "setup_connect_bench: %s\n", sim.lastError().c_str());
+    bench::SetupBenchRun run(argc, argv, "setup_connect_bench");
+    if (!run.started())
+        return 1;
+    bench::ConnectingWindow connecting(run.port());
+
+    const bench::TimesInTurns times = bench::timeInTurns(
+        kRounds, [&](int) { return windowRound(connecting.window); }, [&](int) { return workerRound(run.port()); });
+    if (times.failedRound >= 0) {
+        std::fprintf(stderr, "setup_connect_bench: round %d did not reach the menu\n", times.failedRound);
         return 1;
     }
-
-    QTemporaryDir folder;
-    CRemoteMSetupDlg window(nullptr, bench::quietWindowOptions(folder));
-    window.show();
-    bench::fillConnectionPanel(window, sim.port());
-
-    std::vector<double> windowMs;
-    std::vector<double> workerMs;
-    // Interleaved, so that load on the machine hits both alike.
-    for (int round = 0; round < kRounds; ++round) {
-        const double shown = windowRound(window);
-        const double read = workerRound(sim.port());
-        if (shown < 0 || read < 0) {
-            std::fprintf(stderr, "setup_connect_bench: round %d did not reach the menu\n", round);
-            return 1;
-        }
-        windowMs.push_back(shown);
-        workerMs.push_back(read);
-    }
-    const double windowMedian = bench::median(windowMs);
-    const double workerMedian = bench::median(workerMs);
-    std::printf("CONNECT to pages shown (window): median %.1f ms of %d\n", windowMedian, kRounds);
-    std::printf("connect to menu read (worker alone): median %.1f ms of %d\n", workerMedian, kRounds);
-    std::printf("ratio window / worker: %.2f\n", windowMedian / workerMedian);
-    sim.stop();
-    NSMGAPI_Uninitialize();
+    bench::printMedians(times, "CONNECT to pages shown (window)", "connect to menu read (worker alone)",
+                        "window / worker", 1);
     return 0;
 }

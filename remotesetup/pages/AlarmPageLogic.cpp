@@ -4,11 +4,6 @@
 
 namespace vordel::remotesetup {
 
-int AlarmPageLogic::cameraCount() const
-{
-    return static_cast<int>(std::min<std::uint32_t>(facts().cameraCount, AlarmPageData::kCameras));
-}
-
 bool AlarmPageLogic::relayRowShown() const
 {
     const std::uint32_t type = facts().recorderType;

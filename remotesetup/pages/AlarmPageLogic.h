@@ -23,8 +23,6 @@ public:
 
     using MenuPageLogic::MenuPageLogic;
 
-    // The recorder's cameras (at most 16).
-    int cameraCount() const;
     // Recorders of types 1, 2 and 5 have no relay output: its row is not shown.
     bool relayRowShown() const;
 

@@ -22,19 +22,17 @@ QRect controlRow(int row, int width = 190)
 } // namespace
 
 CRemoteConfigAlarmDlg::CRemoteConfigAlarmDlg(const SetupPageInfo& info, const SetupPageEnv& env, QWidget* parent)
-    : SetupPageWidget(info, env, std::make_unique<AlarmPageLogic>(env.session), parent)
+    : CameraListPage(info, env, std::make_unique<AlarmPageLogic>(env.session), parent)
 {
-    m_cameraLabel = pagecontrols::label(this, 3121, labelRow(0));
+    makeCameraList(3121, 3125);
     m_relayLabel = pagecontrols::label(this, 3122, labelRow(1));
     m_durationLabel = pagecontrols::label(this, 3123, labelRow(3));
     m_inputLabel = pagecontrols::label(this, 3124, labelRow(2));
-    m_cameras = pagecontrols::list(this, QStringLiteral("CameraList"), 3125, controlRow(0));
     m_relay = pagecontrols::checkBox(this, QStringLiteral("Relay"), 3126, controlRow(1));
     m_inputTypes = pagecontrols::list(this, QStringLiteral("InputType"), 3129, controlRow(2));
     m_duration = pagecontrols::placed<StepOnlySpinBox>(this, QStringLiteral("Duration"), 3127, controlRow(3, 90),
                                                        AlarmPageLogic::kMinDuration, AlarmPageLogic::kMaxDuration);
 
-    connect(m_cameras, &QComboBox::activated, this, &CRemoteConfigAlarmDlg::onCameraChosen);
     connect(m_relay, &QCheckBox::clicked, this, &CRemoteConfigAlarmDlg::onRelayClicked);
     connect(m_inputTypes, &QComboBox::activated, this, &CRemoteConfigAlarmDlg::onInputTypeChosen);
     connect(m_duration, &QSpinBox::valueChanged, this, &CRemoteConfigAlarmDlg::onDurationChanged);
@@ -42,18 +40,15 @@ CRemoteConfigAlarmDlg::CRemoteConfigAlarmDlg(const SetupPageInfo& info, const Se
 
 void CRemoteConfigAlarmDlg::showValues()
 {
-    m_cameraLabel->setText(skinText(AlarmPageLogic::kCaptionChannel));
     m_relayLabel->setText(skinText(AlarmPageLogic::kCaptionRelay));
     m_durationLabel->setText(skinText(AlarmPageLogic::kCaptionDuration));
     m_inputLabel->setText(skinText(AlarmPageLogic::kCaptionInput));
     m_relay->setText(QString::fromStdU16String(pagetext::onOff(env().skin, true)));
-    pagecontrols::fillCameraList(m_cameras, env().skin, page().cameraCount());
     m_inputTypes->clear();
     for (int type = 0; type < AlarmPageLogic::kInputTypes; ++type)
         m_inputTypes->addItem(skinText(static_cast<std::uint16_t>(AlarmPageLogic::kCaptionFirstInput + type)));
     placeRows();
-    m_cameras->setCurrentIndex(page().camera());
-    showCamera();
+    showCameraList(AlarmPageLogic::kCaptionChannel, page().cameraCount(), page().camera());
 }
 
 void CRemoteConfigAlarmDlg::placeRows()
@@ -76,11 +71,9 @@ void CRemoteConfigAlarmDlg::showCamera()
     m_duration->setValue(page().duration());
 }
 
-void CRemoteConfigAlarmDlg::onCameraChosen(int camera)
+void CRemoteConfigAlarmDlg::selectCamera(int camera)
 {
-    SetupPageLogic::Loading loading(page());
     page().selectCamera(camera);
-    showCamera();
 }
 
 void CRemoteConfigAlarmDlg::onRelayClicked(bool checked)

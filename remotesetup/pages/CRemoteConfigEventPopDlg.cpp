@@ -5,7 +5,6 @@
 #include "remotesetup/pages/StepOnlySpinBox.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QLabel>
 
 namespace vordel::remotesetup {
@@ -20,20 +19,18 @@ constexpr int kMotionX = pagecontrols::kControlX + kBoxWidth + 20;
 
 CRemoteConfigEventPopDlg::CRemoteConfigEventPopDlg(const SetupPageInfo& info, const SetupPageEnv& env,
                                                    QWidget* parent)
-    : SetupPageWidget(info, env, std::make_unique<EventPopupPageLogic>(env.session), parent)
+    : CameraListPage(info, env, std::make_unique<EventPopupPageLogic>(env.session), parent)
 {
-    m_cameraLabel = pagecontrols::label(this, 3161, labelRow(0));
+    makeCameraList(3161, 3165);
     m_popupLabel = pagecontrols::label(this, 3162, labelRow(1));
     m_eventLabel = pagecontrols::label(this, 3163, labelRow(2));
     m_dwellLabel = pagecontrols::label(this, 3164, labelRow(3));
-    m_cameras = pagecontrols::list(this, QStringLiteral("CameraList"), 3165, controlRow(0, 190));
     m_popup = pagecontrols::checkBox(this, QStringLiteral("Popup"), 3166, controlRow(1, kBoxWidth));
     m_alarm = pagecontrols::checkBox(this, QStringLiteral("AlarmEvent"), 3167, controlRow(2, kBoxWidth));
     m_motion = pagecontrols::checkBox(this, QStringLiteral("MotionEvent"), 3168, controlRow(2, kBoxWidth, kMotionX));
     m_dwell = pagecontrols::placed<StepOnlySpinBox>(this, QStringLiteral("Dwell"), 3170, controlRow(3, 90),
                                                     EventPopupPageLogic::kMinDwell, EventPopupPageLogic::kMaxDwell);
 
-    connect(m_cameras, &QComboBox::activated, this, &CRemoteConfigEventPopDlg::onCameraChosen);
     connect(m_popup, &QCheckBox::clicked, this, &CRemoteConfigEventPopDlg::onPopupClicked);
     connect(m_alarm, &QCheckBox::clicked, this, &CRemoteConfigEventPopDlg::onAlarmClicked);
     connect(m_motion, &QCheckBox::clicked, this, &CRemoteConfigEventPopDlg::onMotionClicked);
@@ -42,13 +39,10 @@ CRemoteConfigEventPopDlg::CRemoteConfigEventPopDlg(const SetupPageInfo& info, co
 
 void CRemoteConfigEventPopDlg::showValues()
 {
-    m_cameraLabel->setText(skinText(EventPopupPageLogic::kCaptionChannel));
     m_popupLabel->setText(skinText(EventPopupPageLogic::kCaptionPopup));
     m_eventLabel->setText(skinText(EventPopupPageLogic::kCaptionEvent));
     m_dwellLabel->setText(skinText(EventPopupPageLogic::kCaptionDwell));
-    pagecontrols::fillCameraList(m_cameras, env().skin, page().cameraCount());
-    m_cameras->setCurrentIndex(page().camera());
-    showCamera();
+    showCameraList(EventPopupPageLogic::kCaptionChannel, page().cameraCount(), page().camera());
 }
 
 void CRemoteConfigEventPopDlg::showCamera()
@@ -67,11 +61,9 @@ void CRemoteConfigEventPopDlg::showCamera()
     m_dwell->setValue(page().dwell());
 }
 
-void CRemoteConfigEventPopDlg::onCameraChosen(int camera)
+void CRemoteConfigEventPopDlg::selectCamera(int camera)
 {
-    SetupPageLogic::Loading loading(page());
     page().selectCamera(camera);
-    showCamera();
 }
 
 void CRemoteConfigEventPopDlg::onPopupClicked(bool checked)

@@ -17,14 +17,7 @@ constexpr int kIntervalTop = 76;
 constexpr int kLowerHeadingTop = 206;
 constexpr int kLowerRowTop = 242;
 
-struct IntervalRow {
-    SwitchingInterval which;
-    std::uint32_t labelId;
-    std::uint16_t caption;
-    std::uint32_t editId;
-};
-
-constexpr std::array<IntervalRow, 3> kIntervalRows{{
+constexpr std::array<grid::CaptionedRow<SwitchingInterval>, 3> kIntervalRows{{
     {SwitchingInterval::Sequence, 3142, 162, 3149},
     {SwitchingInterval::Pip, 3143, 163, 3150},
     {SwitchingInterval::Spot, 3144, 164, 3151},
@@ -38,14 +31,14 @@ CRemoteConfigIntervalDlg::CRemoteConfigIntervalDlg(const SetupPageInfo& info, co
     using namespace grid;
     pagecontrols::label(this, 3141, heading(40), skinText(161));
     for (std::size_t i = 0; i < kIntervalRows.size(); ++i) {
-        const IntervalRow& row = kIntervalRows[i];
+        const auto& row = kIntervalRows[i];
         const int y = kIntervalTop + static_cast<int>(i) * kRowStep;
         pagecontrols::label(this, row.labelId, label(y), skinText(row.caption));
-        auto* spin = pagecontrols::placed<StepSpinBox>(this, QStringLiteral("Edit"), row.editId, field(y, kSpinWidth),
+        auto* spin = pagecontrols::placed<StepSpinBox>(this, QStringLiteral("Edit"), row.controlId, field(y, kSpinWidth),
                                                        IntervalPageLogic::kIntervalMin,
                                                        IntervalPageLogic::kIntervalMax, groupBox());
         connect(spin, &QSpinBox::valueChanged, this,
-                [this, which = row.which](int seconds) { onIntervalChanged(which, seconds); });
+                [this, which = row.key](int seconds) { onIntervalChanged(which, seconds); });
         m_intervals[i] = spin;
     }
 
@@ -78,7 +71,7 @@ void CRemoteConfigIntervalDlg::showValues()
     m_timeout->setVisible(!eventRows);
 
     for (std::size_t i = 0; i < kIntervalRows.size(); ++i)
-        m_intervals[i]->setValue(logic.interval(kIntervalRows[i].which));
+        m_intervals[i]->setValue(logic.interval(kIntervalRows[i].key));
     m_eventUpdate->setValue(logic.eventUpdateShown());
     m_timeout->setCurrentIndex(logic.timeoutIndex());
 }

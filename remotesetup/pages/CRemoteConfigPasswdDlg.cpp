@@ -17,14 +17,7 @@ constexpr int kFieldWidth = 200;
 constexpr int kAccountTop = 60;
 constexpr QRect kMessageRect{grid::kLabelX, 280, 560, 30};
 
-struct EditRow {
-    PasswordEdit edit;
-    std::uint32_t labelId;
-    std::uint16_t caption;
-    std::uint32_t editId;
-};
-
-constexpr std::array<EditRow, 3> kEditRows{{
+constexpr std::array<grid::CaptionedRow<PasswordEdit>, 3> kEditRows{{
     {PasswordEdit::Current, 3182, 194, 3186},
     {PasswordEdit::New, 3183, 195, 3187},
     {PasswordEdit::Confirm, 3184, 196, 3188},
@@ -54,14 +47,14 @@ CRemoteConfigPasswdDlg::CRemoteConfigPasswdDlg(const SetupPageInfo& info, const 
     const auto* digits = new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(PasswordPageLogic::kMaxLength)), this);
     for (std::size_t i = 0; i < kEditRows.size(); ++i) {
-        const EditRow& row = kEditRows[i];
+        const auto& row = kEditRows[i];
         const int y = kAccountTop + static_cast<int>(i + 1) * 50;
         pagecontrols::label(this, row.labelId, label(y), skinText(row.caption));
-        auto* edit = pagecontrols::placed<QLineEdit>(this, QStringLiteral("Edit"), row.editId, field(y, kFieldWidth));
+        auto* edit = pagecontrols::placed<QLineEdit>(this, QStringLiteral("Edit"), row.controlId, field(y, kFieldWidth));
         edit->setEchoMode(QLineEdit::Password);
         edit->setValidator(digits);
         edit->installEventFilter(this);
-        connect(edit, &QLineEdit::textEdited, this, [this, which = row.edit] {
+        connect(edit, &QLineEdit::textEdited, this, [this, which = row.key] {
             page().typed(which);
             noteUserChange();
         });

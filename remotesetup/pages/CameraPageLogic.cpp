@@ -6,11 +6,6 @@
 
 namespace vordel::remotesetup {
 
-int CameraPageLogic::cameraCount() const
-{
-    return static_cast<int>(std::min<std::uint32_t>(facts().cameraCount, CameraPageData::kCameras));
-}
-
 int CameraPageLogic::groupCount() const
 {
     return (cameraCount() + kCamerasPerGroup - 1) / kCamerasPerGroup;

@@ -24,8 +24,6 @@ public:
 
     using MenuPageLogic::MenuPageLogic;
 
-    // The recorder's cameras (at most 16).
-    int cameraCount() const;
     // Groups in the list: one per four cameras, the last one holding those left
     // over (a 6-camera recorder has [1-4] and [5-6]), so every camera is reachable.
     int groupCount() const;

@@ -6,11 +6,6 @@
 
 namespace vordel::remotesetup {
 
-int EventPopupPageLogic::cameraCount() const
-{
-    return static_cast<int>(std::min<std::uint32_t>(facts().cameraCount, EventPopupPageData::kCameras));
-}
-
 void EventPopupPageLogic::selectCamera(int camera)
 {
     if (camera < 0 || camera >= cameraCount())

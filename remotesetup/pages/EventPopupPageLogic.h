@@ -27,8 +27,6 @@ public:
 
     using MenuPageLogic::MenuPageLogic;
 
-    // The recorder's cameras (at most 16).
-    int cameraCount() const;
 
     int camera() const { return m_camera; }
     // Shows `camera` (one the recorder lacks is ignored); a camera whose popup

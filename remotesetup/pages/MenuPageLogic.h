@@ -3,6 +3,9 @@
 #include "remotesetup/pages/SetupPageLogic.h"
 #include "remotesetup/session/CWork.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace vordel::remotesetup {
 
 // SetupPageLogic for a page whose data is one of the worker's page buffers
@@ -17,6 +20,13 @@ template <class Data, int (CWork::*Read)(Data&) const, int (CWork::*Write)(const
 class MenuPageLogic : public SetupPageLogic {
 public:
     using SetupPageLogic::SetupPageLogic;
+
+    // The recorder's cameras, at most the entries a per-camera page's data
+    // holds (Data::kCameras); only pages with such data call it.
+    int cameraCount() const
+    {
+        return static_cast<int>(std::min<std::uint32_t>(facts().cameraCount, Data::kCameras));
+    }
 
     const Data& pageData() const { return m_data; }
     Data& working() { return m_working; }

@@ -11,10 +11,7 @@
 #include <string>
 
 using namespace vordel::remotesetup;
-using vordel::remotesetup::test::channelByte;
-using vordel::remotesetup::test::PageEditCase;
-using vordel::remotesetup::test::PageLogicRig;
-using vordel::remotesetup::test::SectionBytes;
+using namespace vordel::remotesetup::test;
 
 namespace {
 

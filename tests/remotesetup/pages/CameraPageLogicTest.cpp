@@ -13,10 +13,7 @@
 #include <vector>
 
 using namespace vordel::remotesetup;
-using vordel::remotesetup::test::channelByte;
-using vordel::remotesetup::test::PageEditCase;
-using vordel::remotesetup::test::PageLogicRig;
-using vordel::remotesetup::test::SectionBytes;
+using namespace vordel::remotesetup::test;
 
 namespace {
 
