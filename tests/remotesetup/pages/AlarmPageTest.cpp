@@ -22,8 +22,8 @@ namespace {
 
 namespace ch = layout::channel;
 
-struct AlarmPage : test::ConnectedPage<CRemoteConfigAlarmDlg> {
-    explicit AlarmPage(const test::RecorderSetup& recorder) : ConnectedPage(SetupPageId::Alarm, recorder) {}
+struct AlarmPage : test::ConnectedPage<CRemoteConfigAlarmDlg, SetupPageId::Alarm> {
+    using ConnectedPage::ConnectedPage;
     QComboBox* cameras() const { return control<QComboBox>("CameraList3125"); }
     QCheckBox* relay() const { return control<QCheckBox>("Relay3126"); }
     QComboBox* inputTypes() const { return control<QComboBox>("InputType3129"); }

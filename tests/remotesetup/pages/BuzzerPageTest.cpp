@@ -18,8 +18,8 @@ namespace {
 
 constexpr std::size_t kBuzzerOffset = 22;  // key, video loss, alarm, motion in the system section
 
-struct BuzzerPage : test::ConnectedPage<CRemoteConfigBuzzerDlg> {
-    explicit BuzzerPage(const test::RecorderSetup& recorder = {}) : ConnectedPage(SetupPageId::Buzzer, recorder) {}
+struct BuzzerPage : test::ConnectedPage<CRemoteConfigBuzzerDlg, SetupPageId::Buzzer> {
+    using ConnectedPage::ConnectedPage;
     QCheckBox* box(int row) const { return control<QCheckBox>(QStringLiteral("Buzzer%1").arg(3105 + row)); }
     QLabel* label(int row) const { return control<QLabel>(QStringLiteral("Label%1").arg(3101 + row)); }
     // The four boxes as "ON [x]" or "OFF [ ]".

@@ -31,8 +31,8 @@ std::size_t recording(std::size_t camera)
     return channelByte(camera, ch::kRecording);
 }
 
-struct CameraPage : test::ConnectedPage<CRemoteConfigActiveCameraDlg> {
-    explicit CameraPage(const test::RecorderSetup& recorder) : ConnectedPage(SetupPageId::Camera, recorder) {}
+struct CameraPage : test::ConnectedPage<CRemoteConfigActiveCameraDlg, SetupPageId::Camera> {
+    using ConnectedPage::ConnectedPage;
     QComboBox* groups() const { return control<QComboBox>("GroupList3085"); }
     QCheckBox* covert(int row) const { return control<QCheckBox>(QStringLiteral("Covert%1").arg(3090 + row)); }
     QCheckBox* recording(int row) const { return control<QCheckBox>(QStringLiteral("Recording%1").arg(3094 + row)); }

@@ -6,16 +6,16 @@
 
 namespace vordel::remotesetup::test {
 
-// One page of class `Page` in the setup window connected to the recorder
+// The page `Id` of class `Page` in the setup window connected to the recorder
 // simulator (a SetupWindowRig of its own), with the steps of a round trip:
 // CONNECT and the page brought to the front, UPDATE and the page's answer,
 // what changed on the recorder since it connected, and the page again after a
 // reconnect. A step that goes wrong reports why as the test's failure and
 // returns false, so a test goes on with QVERIFY(step()).
-template <class Page = SetupPageWidget>
+template <class Page, SetupPageId Id>
 class ConnectedPage {
 public:
-    explicit ConnectedPage(SetupPageId id, const RecorderSetup& recorder = {}) : rig(recorder), m_id(id) {}
+    explicit ConnectedPage(const RecorderSetup& recorder = {}) : rig(recorder) {}
 
     // The simulator started, CONNECT done, what the recorder holds noted in
     // `before`, and the page in front.
@@ -65,12 +65,10 @@ public:
 private:
     bool bringToFront()
     {
-        page = rig.open<Page>(m_id);
+        page = rig.open<Page>(Id);
         return QTest::qVerify(page != nullptr && page->isVisible(), "page && page->isVisible()", "", __FILE__,
                               __LINE__);
     }
-
-    SetupPageId m_id;
 };
 
 } // namespace vordel::remotesetup::test

@@ -21,8 +21,8 @@ namespace {
 
 namespace ch = layout::channel;
 
-struct PopupPage : test::ConnectedPage<CRemoteConfigEventPopDlg> {
-    explicit PopupPage(const test::RecorderSetup& recorder = {}) : ConnectedPage(SetupPageId::EventPopup, recorder) {}
+struct PopupPage : test::ConnectedPage<CRemoteConfigEventPopDlg, SetupPageId::EventPopup> {
+    using ConnectedPage::ConnectedPage;
     QComboBox* cameras() const { return control<QComboBox>("CameraList3165"); }
     QCheckBox* popup() const { return control<QCheckBox>("Popup3166"); }
     QCheckBox* alarm() const { return control<QCheckBox>("AlarmEvent3167"); }
