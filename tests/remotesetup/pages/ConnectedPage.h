@@ -36,12 +36,7 @@ public:
     }
 
     // UPDATE; true once the recorder has answered and the page's result line says `result`.
-    bool update(const QString& result = QStringLiteral("UPDATE COMPLETE"))
-    {
-        return QTest::qVerify(SetupWindowRig::update(page), "SetupWindowRig::update(page)", "", __FILE__, __LINE__)
-            && QTest::qCompare(page->resultLine()->text(), result, "page->resultLine()->text()", "result", __FILE__,
-                               __LINE__);
-    }
+    bool update(const QString& result = QStringLiteral("UPDATE COMPLETE")) { return rig.update(page, result); }
 
     // Per section, the bytes the recorder holds otherwise than at connect().
     Changes changes() const { return changedBytes(before, rig.recorderSections()); }

@@ -200,6 +200,14 @@ public:
             [&] { return page->logic().result() != PageResult::Sending && page->logic().result() != PageResult::None; },
             kPatienceMs);
     }
+    // The same, and the page's result line says `result`; a wrong one is
+    // reported as the test's failure.
+    static bool update(SetupPageWidget* page, const QString& result)
+    {
+        return QTest::qVerify(update(page), "update(page)", "UPDATE off or no answer", __FILE__, __LINE__)
+            && QTest::qCompare(page->resultLine()->text(), result, "page->resultLine()->text()", "result", __FILE__,
+                               __LINE__);
+    }
 
     RecorderSections recorderSections() const { return test::recorderSections(*sim); }
     // The recorder holds `expected` byte for byte; else the first byte that
@@ -210,12 +218,13 @@ public:
         return QTest::qVerify(difference.isEmpty(), "holds(expected)", qPrintable(difference), __FILE__, __LINE__);
     }
     std::vector<std::uint8_t> stored(std::uint32_t section) const { return storedSection(*sim, section); }
-    // Changes a section the recorder holds, as if its state file had held it.
+    // Replaces or changes a section the recorder holds, as if its state file had held it.
+    bool store(std::uint32_t section, const std::vector<std::uint8_t>& bytes) { return storeSection(*sim, section, bytes); }
     bool store(std::uint32_t section, const std::function<void(std::vector<std::uint8_t>&)>& change)
     {
         std::vector<std::uint8_t> bytes = stored(section);
         change(bytes);
-        return storeSection(*sim, section, bytes);
+        return store(section, bytes);
     }
 
     // The window's message boxes on screen.
