@@ -219,7 +219,10 @@ public:
     }
     std::vector<std::uint8_t> stored(std::uint32_t section) const { return storedSection(*sim, section); }
     // Replaces or changes a section the recorder holds, as if its state file had held it.
-    bool store(std::uint32_t section, const std::vector<std::uint8_t>& bytes) { return storeSection(*sim, section, bytes); }
+    bool store(std::uint32_t section, const std::vector<std::uint8_t>& bytes)
+    {
+        return storeSection(*sim, section, bytes);
+    }
     bool store(std::uint32_t section, const std::function<void(std::vector<std::uint8_t>&)>& change)
     {
         std::vector<std::uint8_t> bytes = stored(section);
