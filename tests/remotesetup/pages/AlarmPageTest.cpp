@@ -2,8 +2,7 @@
 // simulator (offscreen): the relay row by recorder type, and a change written
 // and read back after a reconnect (the duration limits: StepLimitsTest).
 #include "ChannelBytes.h"
-
-#include "../window/SetupWindowRig.h"
+#include "ConnectedPage.h"
 
 #include "remotesetup/pages/CRemoteConfigAlarmDlg.h"
 #include "remotesetup/pages/StepOnlySpinBox.h"
@@ -16,7 +15,6 @@
 
 using namespace vordel::remotesetup;
 using vordel::remotesetup::test::channelByte;
-using vordel::remotesetup::test::firstDifference;
 using vordel::remotesetup::test::RecorderSections;
 using vordel::remotesetup::test::SetupWindowRig;
 
@@ -24,20 +22,13 @@ namespace {
 
 namespace ch = layout::channel;
 
-struct AlarmPage {
-    explicit AlarmPage(SetupWindowRig& rig) : page(rig.open<CRemoteConfigAlarmDlg>(SetupPageId::Alarm)) {}
-    template <class T>
-    T* control(const char* name) const
-    {
-        return page->findChild<T*>(QString::fromLatin1(name));
-    }
+struct AlarmPage : test::ConnectedPage<CRemoteConfigAlarmDlg, SetupPageId::Alarm> {
+    using ConnectedPage::ConnectedPage;
     QComboBox* cameras() const { return control<QComboBox>("CameraList3125"); }
     QCheckBox* relay() const { return control<QCheckBox>("Relay3126"); }
     QComboBox* inputTypes() const { return control<QComboBox>("InputType3129"); }
     StepOnlySpinBox* duration() const { return control<StepOnlySpinBox>("Duration3127"); }
-    QLabel* label(int id) const { return page->findChild<QLabel*>(QStringLiteral("Label%1").arg(id)); }
-
-    CRemoteConfigAlarmDlg* page;
+    QLabel* label(int id) const { return control<QLabel>(QStringLiteral("Label%1").arg(id)); }
 };
 
 } // namespace
@@ -59,10 +50,8 @@ private slots:
         QFETCH(int, type);
         QFETCH(bool, relay);
         QFETCH(int, inputY);
-        SetupWindowRig rig([&](dvrsim::SimulatorOptions& o) { o.recorderType = static_cast<std::uint8_t>(type); });
-        QVERIFY(rig.started);
-        QVERIFY(rig.connect());
-        AlarmPage alarm(rig);
+        AlarmPage alarm([&](dvrsim::SimulatorOptions& o) { o.recorderType = static_cast<std::uint8_t>(type); });
+        QVERIFY(alarm.connect());
         QCOMPARE(alarm.relay()->isVisible(), relay);
         QCOMPARE(alarm.label(3122)->isVisible(), relay);
         QCOMPARE(alarm.label(3122)->text(), QStringLiteral("▶  RELAY OUT"));
@@ -77,7 +66,7 @@ private slots:
         QCOMPARE(alarm.inputTypes()->itemText(1), QStringLiteral("NORMAL CLOSE"));
         QCOMPARE(alarm.cameras()->count(), 16);
         QCOMPARE(alarm.cameras()->itemText(15), QStringLiteral("CAMERA 16"));
-        rig.grab(QStringLiteral("alarm-page-type-%1").arg(type));
+        alarm.rig.grab(QStringLiteral("alarm-page-type-%1").arg(type));
     }
 
     // Camera 3 selected, its input type and duration changed: relay 1, the two values, nothing else.
@@ -93,14 +82,11 @@ private slots:
     {
         QFETCH(int, cameras);
         QFETCH(int, camera);
-        SetupWindowRig rig([&](dvrsim::SimulatorOptions& o) {
+        AlarmPage alarm([&](dvrsim::SimulatorOptions& o) {
             o.channels = static_cast<std::uint32_t>(cameras);
             o.recorderType = 3;
         });
-        QVERIFY(rig.started);
-        QVERIFY(rig.connect());
-        const RecorderSections before = rig.recorderSections();
-        AlarmPage alarm(rig);
+        QVERIFY(alarm.connect());
         QCOMPARE(alarm.cameras()->count(), cameras);
 
         SetupWindowRig::choose(alarm.cameras(), camera);
@@ -109,21 +95,19 @@ private slots:
         QVERIFY(alarm.page->updateButton()->isEnabled());
         for (int press = 0; press < 5; ++press)
             QTest::keyClick(alarm.duration(), Qt::Key_Up);
-        rig.grab(QStringLiteral("alarm-page-changed-%1").arg(cameras));
-        QVERIFY(rig.update(alarm.page));
-        QCOMPARE(alarm.page->resultLine()->text(), QStringLiteral("UPDATE COMPLETE"));
+        alarm.rig.grab(QStringLiteral("alarm-page-changed-%1").arg(cameras));
+        QVERIFY(alarm.update());
 
         const auto n = static_cast<std::size_t>(camera);
-        RecorderSections expected = before;
+        RecorderSections expected = alarm.before;
         auto& channels = expected[SECTION_CHANNEL_SETUP];
         channels[channelByte(n, ch::kAlarmRelay)] = 1;
         channels[channelByte(n, ch::kAlarmInputType)] = 1;
         channels[channelByte(n, ch::kAlarmDuration)] = static_cast<std::uint8_t>(channels[channelByte(n, ch::kAlarmDuration)] + 5);
-        const QString difference = firstDifference(rig.recorderSections(), expected);
-        QVERIFY2(difference.isEmpty(), qPrintable(difference));
-        QVERIFY(rig.connected());
+        QVERIFY(alarm.rig.holds(expected));
+        QVERIFY(alarm.rig.connected());
 
-        QVERIFY(rig.reconnect());
+        QVERIFY(alarm.reconnect());
         SetupWindowRig::choose(alarm.cameras(), camera);
         QCOMPARE(alarm.inputTypes()->currentText(), QStringLiteral("NORMAL CLOSE"));
         QCOMPARE(alarm.duration()->value(), static_cast<int>(channels[channelByte(n, ch::kAlarmDuration)]));

@@ -1,9 +1,8 @@
 // The audio page's window (offscreen): its rows per recorder type, the
 // channel list, levels shown as value + 116 and kept per channel, and a
 // round trip against the recorder simulator through the setup window.
+#include "ConnectedPage.h"
 #include "StandalonePage.h"
-
-#include "../window/SetupWindowRig.h"
 
 #include "remotesetup/pages/CRemoteExternalAudioDlg.h"
 
@@ -12,9 +11,7 @@
 #include <QSpinBox>
 
 using namespace vordel::remotesetup;
-using vordel::remotesetup::test::changedBytes;
 using vordel::remotesetup::test::Changes;
-using vordel::remotesetup::test::SetupWindowRig;
 using vordel::remotesetup::test::WorkerSession;
 
 namespace {
@@ -26,6 +23,7 @@ T* child(QWidget* page, const char* name)
 }
 
 using StandalonePage = vordel::remotesetup::test::StandalonePage<CRemoteExternalAudioDlg, SetupPageId::Audio>;
+using ConnectedPage = vordel::remotesetup::test::ConnectedPage<CRemoteExternalAudioDlg, SetupPageId::Audio>;
 
 // A recorder of `cameras` and `type`: channel 1 output shown 116, channel 2
 // shown 100 and muted, microphone shown 136.
@@ -131,45 +129,35 @@ private slots:
 
     void aChangeGoesToTheRecorderAndComesBack()
     {
-        SetupWindowRig rig([](dvrsim::SimulatorOptions& o) { o.recorderType = 4; });
-        QVERIFY(rig.started);
-        QVERIFY(rig.connect());
-        auto* page = rig.open<CRemoteExternalAudioDlg>(SetupPageId::Audio);
-        QVERIFY(page && page->isVisible());
-        rig.grab(QStringLiteral("page-audio"));
-        const auto before = rig.recorderSections();
+        ConnectedPage p([](dvrsim::SimulatorOptions& o) { o.recorderType = 4; });
+        QVERIFY(p.connect());
+        p.rig.grab(QStringLiteral("page-audio"));
 
-        child<QSpinBox>(page, "Edit3359")->stepBy(14);  // channel 1 output: 116 -> 130
-        child<QComboBox>(page, "List3363")->setCurrentIndex(1);
-        child<QCheckBox>(page, "Check3362")->click();  // channel 2 output muted
-        QVERIFY(rig.update(page));
-        QCOMPARE(page->resultLine()->text(), QStringLiteral("UPDATE COMPLETE"));
-        rig.grab(QStringLiteral("page-audio-complete"));
+        p.control<QSpinBox>("Edit3359")->stepBy(14);  // channel 1 output: 116 -> 130
+        p.control<QComboBox>("List3363")->setCurrentIndex(1);
+        p.control<QCheckBox>("Check3362")->click();  // channel 2 output muted
+        QVERIFY(p.update());
+        p.rig.grab(QStringLiteral("page-audio-complete"));
+        QCOMPARE(p.changes(), (Changes{{19, {1, 25}}}));
 
-        const auto after = rig.recorderSections();
-        QCOMPARE(changedBytes(before, after), (Changes{{19, {1, 25}}}));
-
-        QVERIFY(rig.disconnect());
-        QVERIFY(rig.connect());
-        page = rig.open<CRemoteExternalAudioDlg>(SetupPageId::Audio);
-        QCOMPARE(child<QSpinBox>(page, "Edit3359")->value(), 130);
-        QVERIFY(!child<QCheckBox>(page, "Check3362")->isChecked());
-        child<QComboBox>(page, "List3363")->setCurrentIndex(1);
-        QCOMPARE(child<QSpinBox>(page, "Edit3359")->value(), 116);
-        QVERIFY(child<QCheckBox>(page, "Check3362")->isChecked());
-        QVERIFY(!page->updateButton()->isEnabled());
+        QVERIFY(p.reconnect());
+        QCOMPARE(p.control<QSpinBox>("Edit3359")->value(), 130);
+        QVERIFY(!p.control<QCheckBox>("Check3362")->isChecked());
+        p.control<QComboBox>("List3363")->setCurrentIndex(1);
+        QCOMPARE(p.control<QSpinBox>("Edit3359")->value(), 116);
+        QVERIFY(p.control<QCheckBox>("Check3362")->isChecked());
+        QVERIFY(!p.page->updateButton()->isEnabled());
     }
 
     void aRecorderWithAMicrophone()
     {
-        SetupWindowRig rig([](dvrsim::SimulatorOptions& o) {
+        ConnectedPage p([](dvrsim::SimulatorOptions& o) {
             o.recorderType = 7;
             o.channels = 8;
         });
-        QVERIFY(rig.connect());
-        auto* page = rig.open<CRemoteExternalAudioDlg>(SetupPageId::Audio);
-        QVERIFY(child<QWidget>(page, "Edit3357")->isVisible());
-        rig.grab(QStringLiteral("page-audio-microphone"));
+        QVERIFY(p.connect());
+        QVERIFY(p.control<QWidget>("Edit3357")->isVisible());
+        p.rig.grab(QStringLiteral("page-audio-microphone"));
     }
 };
 

@@ -3,8 +3,7 @@
 // a change written and read back after a reconnect, and a recorder with a
 // camera count that is not a multiple of four.
 #include "ChannelBytes.h"
-
-#include "../window/SetupWindowRig.h"
+#include "ConnectedPage.h"
 
 #include "remotesetup/pages/CRemoteConfigActiveCameraDlg.h"
 
@@ -15,7 +14,6 @@
 
 using namespace vordel::remotesetup;
 using vordel::remotesetup::test::channelByte;
-using vordel::remotesetup::test::firstDifference;
 using vordel::remotesetup::test::RecorderSections;
 using vordel::remotesetup::test::SetupWindowRig;
 
@@ -33,14 +31,9 @@ std::size_t recording(std::size_t camera)
     return channelByte(camera, ch::kRecording);
 }
 
-struct CameraPage {
-    explicit CameraPage(SetupWindowRig& rig) : page(rig.open<CRemoteConfigActiveCameraDlg>(SetupPageId::Camera)) {}
-    template <class T>
-    T* control(const QString& name) const
-    {
-        return page->findChild<T*>(name);
-    }
-    QComboBox* groups() const { return control<QComboBox>(QStringLiteral("GroupList3085")); }
+struct CameraPage : test::ConnectedPage<CRemoteConfigActiveCameraDlg, SetupPageId::Camera> {
+    using ConnectedPage::ConnectedPage;
+    QComboBox* groups() const { return control<QComboBox>("GroupList3085"); }
     QCheckBox* covert(int row) const { return control<QCheckBox>(QStringLiteral("Covert%1").arg(3090 + row)); }
     QCheckBox* recording(int row) const { return control<QCheckBox>(QStringLiteral("Recording%1").arg(3094 + row)); }
     QLineEdit* number(int row) const { return control<QLineEdit>(QStringLiteral("CameraNumber%1").arg(3086 + row)); }
@@ -58,8 +51,6 @@ struct CameraPage {
             shown += number(row)->isVisible() && covert(row)->isVisible() && recording(row)->isVisible() ? 1 : 0;
         return shown;
     }
-
-    CRemoteConfigActiveCameraDlg* page;
 };
 
 } // namespace
@@ -85,10 +76,8 @@ private slots:
         QFETCH(int, cameras);
         QFETCH(QStringList, groups);
         QFETCH(int, rowsInLastGroup);
-        SetupWindowRig rig([&](dvrsim::SimulatorOptions& o) { o.channels = static_cast<std::uint32_t>(cameras); });
-        QVERIFY(rig.started);
-        QVERIFY(rig.connect());
-        CameraPage camera(rig);
+        CameraPage camera([&](dvrsim::SimulatorOptions& o) { o.channels = static_cast<std::uint32_t>(cameras); });
+        QVERIFY(camera.connect());
         QCOMPARE(camera.groupEntries(), groups);
         QCOMPARE(camera.groups()->currentIndex(), 0);
         QCOMPARE(camera.rowsShown(), 4);
@@ -96,13 +85,13 @@ private slots:
         QCOMPARE(camera.covert(0)->text(), QStringLiteral("COVERT OFF"));
         QCOMPARE(camera.recording(0)->text(), QStringLiteral("REC ON"));
         QVERIFY(!camera.page->updateButton()->isEnabled());
-        rig.grab(QStringLiteral("camera-page-%1").arg(cameras));
+        camera.rig.grab(QStringLiteral("camera-page-%1").arg(cameras));
 
         SetupWindowRig::choose(camera.groups(), static_cast<int>(groups.size()) - 1);
         QCOMPARE(camera.rowsShown(), rowsInLastGroup);
         QCOMPARE(camera.number(0)->text(), QStringLiteral("● %1").arg(4 * (groups.size() - 1) + 1, 2, 10, QLatin1Char('0')));
         QVERIFY(!camera.page->updateButton()->isEnabled());  // showing a group is no change
-        rig.grab(QStringLiteral("camera-page-%1-last-group").arg(cameras));
+        camera.rig.grab(QStringLiteral("camera-page-%1-last-group").arg(cameras));
     }
 
     // Changes in two groups, UPDATE, exactly those bytes stored, and shown again after a reconnect.
@@ -118,11 +107,8 @@ private slots:
     {
         QFETCH(int, cameras);
         QFETCH(int, secondGroup);
-        SetupWindowRig rig([&](dvrsim::SimulatorOptions& o) { o.channels = static_cast<std::uint32_t>(cameras); });
-        QVERIFY(rig.started);
-        QVERIFY(rig.connect());
-        const RecorderSections before = rig.recorderSections();
-        CameraPage camera(rig);
+        CameraPage camera([&](dvrsim::SimulatorOptions& o) { o.channels = static_cast<std::uint32_t>(cameras); });
+        QVERIFY(camera.connect());
 
         camera.covert(1)->click();
         QCOMPARE(camera.covert(1)->text(), QStringLiteral("COVERT ON"));
@@ -130,21 +116,19 @@ private slots:
         SetupWindowRig::choose(camera.groups(), secondGroup);
         camera.recording(1)->click();
         QCOMPARE(camera.recording(1)->text(), QStringLiteral("REC OFF"));
-        rig.grab(QStringLiteral("camera-page-changed-%1").arg(cameras));
-        QVERIFY(rig.update(camera.page));
-        QCOMPARE(camera.page->resultLine()->text(), QStringLiteral("UPDATE COMPLETE"));
-        rig.grab(QStringLiteral("camera-page-complete-%1").arg(cameras));
+        camera.rig.grab(QStringLiteral("camera-page-changed-%1").arg(cameras));
+        QVERIFY(camera.update());
+        camera.rig.grab(QStringLiteral("camera-page-complete-%1").arg(cameras));
 
         const auto secondCamera = static_cast<std::size_t>(4 * secondGroup + 1);
-        RecorderSections expected = before;
+        RecorderSections expected = camera.before;
         expected[SECTION_CHANNEL_SETUP][live(1)] = 0;
         expected[SECTION_CHANNEL_SETUP][recording(secondCamera)] = 0;
-        const QString difference = firstDifference(rig.recorderSections(), expected);
-        QVERIFY2(difference.isEmpty(), qPrintable(difference));
-        QCOMPARE(rig.sim->stats().appliesRejected, 0u);
-        QVERIFY(rig.connected());
+        QVERIFY(camera.rig.holds(expected));
+        QCOMPARE(camera.rig.sim->stats().appliesRejected, 0u);
+        QVERIFY(camera.rig.connected());
 
-        QVERIFY(rig.reconnect());
+        QVERIFY(camera.reconnect());
         QVERIFY(camera.covert(1)->isChecked());
         QVERIFY(!camera.covert(0)->isChecked());
         QCOMPARE(camera.covert(1)->text(), QStringLiteral("COVERT ON"));

@@ -3,7 +3,7 @@
 // ticking, the zone list, the daylight-saving box, the picker's range, the
 // line about the local time database, UPDATE stored byte for byte and shown
 // again after a reconnect, and the clock stopped when the session ends.
-#include "../window/SetupWindowRig.h"
+#include "ConnectedPage.h"
 
 #include "remotesetup/pages/CFPSMiniCalendarCtrl.h"
 #include "remotesetup/pages/CRemoteConfigTimeDateDlg.h"
@@ -20,10 +20,11 @@
 #include <chrono>
 
 using namespace vordel::remotesetup;
-using vordel::remotesetup::test::SetupWindowRig;
 using vordel::remotesetup::test::kPatienceMs;
 
 namespace {
+
+using ConnectedPage = vordel::remotesetup::test::ConnectedPage<CRemoteConfigTimeDateDlg, SetupPageId::DateTime>;
 
 constexpr std::uint32_t kDateTimeSection = 17;
 constexpr int kEastern = 15;
@@ -52,11 +53,9 @@ class DateTimePageTest : public QObject {
 private slots:
     void thePageShowsBothClocksAndWritesTheZone()
     {
-        SetupWindowRig rig(easternRecorder);
-        QVERIFY(rig.started);
-        QVERIFY(rig.connect());
-        auto* page = rig.open<CRemoteConfigTimeDateDlg>(SetupPageId::DateTime);
-        QVERIFY(page != nullptr);
+        ConnectedPage p(easternRecorder);
+        QVERIFY(p.connect());
+        auto* page = p.page;
         QCOMPARE(page->groupBox()->title(), QStringLiteral("DATE/TIME SETUP"));
         QCOMPARE(page->findChild<QLabel*>(QStringLiteral("Label3061"))->text(), QStringLiteral("▶  CURRENT DATE/TIME"));
         QCOMPARE(page->findChild<QLabel*>(QStringLiteral("Label3063"))->text(), QStringLiteral("▶  DVR TIME"));
@@ -86,7 +85,7 @@ private slots:
         QCOMPARE(page->calendar()->selectedDay(), 1);
         QVERIFY(!page->updateButton()->isEnabled());  // ticking is no change
         QCOMPARE(page->tzDatabaseNote()->text(), QString());
-        rig.grab(QStringLiteral("datetime-eastern"), page);
+        p.rig.grab(QStringLiteral("datetime-eastern"), page);
 
         // A zone without a rule: the box goes off; one whose rule is out of date says so.
         chooseZone(*page, kArizona);
@@ -96,7 +95,7 @@ private slots:
         QVERIFY(page->tzDatabaseNote()->text().startsWith(QStringLiteral("This recorder's rule for America/Tijuana differs")));
         QVERIFY(page->tzDatabaseNote()->fontMetrics().horizontalAdvance(page->tzDatabaseNote()->text())
                 < page->tzDatabaseNote()->width());
-        rig.grab(QStringLiteral("datetime-tz-note"), page);
+        p.rig.grab(QStringLiteral("datetime-tz-note"), page);
 
         // The picker keeps its years: 2105 goes back to 2099.
         page->picker()->setDateTime(QDateTime(QDate(2105, 3, 4), QTime(5, 6, 7), Qt::UTC));
@@ -112,29 +111,28 @@ private slots:
         QVERIFY(page->daylightBox()->isEnabled());
         QVERIFY(page->daylightBox()->isChecked());
         page->picker()->setDateTime(QDateTime(QDate(2024, 12, 25), QTime(9, 0, 0), Qt::UTC));
-        const std::vector<std::uint8_t> before = rig.stored(kDateTimeSection);
-        QVERIFY(rig.update(page));
-        QCOMPARE(page->resultLine()->text(), QStringLiteral("UPDATE COMPLETE"));
+        const std::vector<std::uint8_t> before = p.rig.stored(kDateTimeSection);
+        QVERIFY(p.update());
         std::vector<std::uint8_t> expected = before;
         expected[1] = 600 & 0xFF;
         expected[2] = 600 >> 8;
         expected[3] = expected[4] = 0;
         expected[5] = kSydney;
         expected[6] = 1;
-        QVERIFY(rig.stored(kDateTimeSection) == expected);
-        QTRY_VERIFY_WITH_TIMEOUT(rig.sim->recorder()->clock().now().day == 24, kPatienceMs);
-        QCOMPARE(rig.sim->recorder()->clock().now().hour, 22);  // 09:00 Sydney summer time
+        QVERIFY(p.rig.stored(kDateTimeSection) == expected);
+        QTRY_VERIFY_WITH_TIMEOUT(p.rig.sim->recorder()->clock().now().day == 24, kPatienceMs);
+        QCOMPARE(p.rig.sim->recorder()->clock().now().hour, 22);  // 09:00 Sydney summer time
 
-        QVERIFY(rig.reconnect());
+        QVERIFY(p.reconnect());
         QCOMPARE(page->zoneList()->currentIndex(), kSydney);
         QVERIFY(page->daylightBox()->isChecked());
         QVERIFY(page->dateTime().model().clockRunning());
 
         // The session ends: the clock stops with it.
-        QTest::mouseClick(rig.disconnectButton(), Qt::LeftButton);
+        QTest::mouseClick(p.rig.disconnectButton(), Qt::LeftButton);
         QVERIFY(!page->dateTime().model().clockRunning());
         QVERIFY(!page->updateButton()->isEnabled());
-        rig.grab(QStringLiteral("datetime-disconnected"));
+        p.rig.grab(QStringLiteral("datetime-disconnected"));
     }
 };
 

@@ -2,8 +2,7 @@
 // simulator (offscreen): the boxes of a camera, and a change written and read
 // back after a reconnect (the dwell limits: StepLimitsTest).
 #include "ChannelBytes.h"
-
-#include "../window/SetupWindowRig.h"
+#include "ConnectedPage.h"
 
 #include "remotesetup/pages/CRemoteConfigEventPopDlg.h"
 #include "remotesetup/pages/StepOnlySpinBox.h"
@@ -15,7 +14,6 @@
 
 using namespace vordel::remotesetup;
 using vordel::remotesetup::test::channelByte;
-using vordel::remotesetup::test::firstDifference;
 using vordel::remotesetup::test::RecorderSections;
 using vordel::remotesetup::test::SetupWindowRig;
 
@@ -23,13 +21,8 @@ namespace {
 
 namespace ch = layout::channel;
 
-struct PopupPage {
-    explicit PopupPage(SetupWindowRig& rig) : page(rig.open<CRemoteConfigEventPopDlg>(SetupPageId::EventPopup)) {}
-    template <class T>
-    T* control(const char* name) const
-    {
-        return page->findChild<T*>(QString::fromLatin1(name));
-    }
+struct PopupPage : test::ConnectedPage<CRemoteConfigEventPopDlg, SetupPageId::EventPopup> {
+    using ConnectedPage::ConnectedPage;
     QComboBox* cameras() const { return control<QComboBox>("CameraList3165"); }
     QCheckBox* popup() const { return control<QCheckBox>("Popup3166"); }
     QCheckBox* alarm() const { return control<QCheckBox>("AlarmEvent3167"); }
@@ -44,8 +37,6 @@ struct PopupPage {
                     + (box->isEnabled() ? QString() : QStringLiteral(" disabled"));
         return parts.join(QStringLiteral(", "));
     }
-
-    CRemoteConfigEventPopDlg* page;
 };
 
 } // namespace
@@ -57,15 +48,13 @@ private slots:
     // without events; switching popup on and the events off keeps one of them.
     void theBoxesKeepOneEventWhilePopupIsOn()
     {
-        SetupWindowRig rig;
-        QVERIFY(rig.started);
-        QVERIFY(rig.connect());
-        PopupPage popup(rig);
-        QCOMPARE(popup.page->findChild<QLabel*>(QStringLiteral("Label3164"))->text(), QStringLiteral("▶  DWELL TIME"));
+        PopupPage popup;
+        QVERIFY(popup.connect());
+        QCOMPARE(popup.control<QLabel>("Label3164")->text(), QStringLiteral("▶  DWELL TIME"));
         QCOMPARE(popup.cameras()->count(), 16);
         QCOMPARE(popup.boxes(), QStringLiteral("OFF [ ], ALARM OFF [ ] disabled, MOTION OFF [ ] disabled"));
         QCOMPARE(popup.dwell()->value(), 5);
-        rig.grab(QStringLiteral("event-popup-page"));
+        popup.rig.grab(QStringLiteral("event-popup-page"));
 
         popup.popup()->click();
         QCOMPARE(popup.boxes(), QStringLiteral("ON [x], ALARM ON [x], MOTION ON [x]"));
@@ -73,7 +62,7 @@ private slots:
         QCOMPARE(popup.boxes(), QStringLiteral("ON [x], ALARM OFF [ ], MOTION ON [x]"));
         popup.motion()->click();  // the only event left: alarm comes back on
         QCOMPARE(popup.boxes(), QStringLiteral("ON [x], ALARM ON [x], MOTION OFF [ ]"));
-        rig.grab(QStringLiteral("event-popup-page-on"));
+        popup.rig.grab(QStringLiteral("event-popup-page-on"));
         popup.popup()->click();
         QCOMPARE(popup.boxes(), QStringLiteral("OFF [ ], ALARM OFF [ ] disabled, MOTION OFF [ ] disabled"));
         QVERIFY(popup.page->updateButton()->isEnabled());
@@ -91,11 +80,8 @@ private slots:
     {
         QFETCH(int, cameras);
         QFETCH(int, camera);
-        SetupWindowRig rig([&](dvrsim::SimulatorOptions& o) { o.channels = static_cast<std::uint32_t>(cameras); });
-        QVERIFY(rig.started);
-        QVERIFY(rig.connect());
-        const RecorderSections before = rig.recorderSections();
-        PopupPage popup(rig);
+        PopupPage popup([&](dvrsim::SimulatorOptions& o) { o.channels = static_cast<std::uint32_t>(cameras); });
+        QVERIFY(popup.connect());
         QCOMPARE(popup.cameras()->count(), cameras);
 
         SetupWindowRig::choose(popup.cameras(), camera);
@@ -103,11 +89,10 @@ private slots:
         popup.alarm()->click();
         popup.dwell()->stepBy(9);  // the arrows
         QTest::keyClick(popup.dwell(), Qt::Key_Up);
-        QVERIFY(rig.update(popup.page));
-        QCOMPARE(popup.page->resultLine()->text(), QStringLiteral("UPDATE COMPLETE"));
+        QVERIFY(popup.update());
 
         const auto n = static_cast<std::size_t>(camera);
-        RecorderSections expected = before;
+        RecorderSections expected = popup.before;
         auto& channels = expected[SECTION_CHANNEL_SETUP];
         // Camera 1 was shown with popup off: its events went with it.
         channels[channelByte(0, ch::kPopupAlarm)] = 0;
@@ -116,11 +101,10 @@ private slots:
         channels[channelByte(n, ch::kPopupAlarm)] = 0;
         channels[channelByte(n, ch::kPopupMotion)] = 1;
         channels[channelByte(n, ch::kPopupDwell)] = static_cast<std::uint8_t>(channels[channelByte(n, ch::kPopupDwell)] + 10);
-        const QString difference = firstDifference(rig.recorderSections(), expected);
-        QVERIFY2(difference.isEmpty(), qPrintable(difference));
-        QVERIFY(rig.connected());
+        QVERIFY(popup.rig.holds(expected));
+        QVERIFY(popup.rig.connected());
 
-        QVERIFY(rig.reconnect());
+        QVERIFY(popup.reconnect());
         SetupWindowRig::choose(popup.cameras(), camera);
         QCOMPARE(popup.boxes(), QStringLiteral("ON [x], ALARM OFF [ ], MOTION ON [x]"));
         QCOMPARE(popup.dwell()->value(), static_cast<int>(channels[channelByte(n, ch::kPopupDwell)]));

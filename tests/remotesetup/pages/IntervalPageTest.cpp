@@ -2,9 +2,8 @@
 // gets, numbers that change only through their arrows, the event update
 // time's steps, and a round trip against the recorder simulator through the
 // setup window.
+#include "ConnectedPage.h"
 #include "StandalonePage.h"
-
-#include "../window/SetupWindowRig.h"
 
 #include "remotesetup/pages/CRemoteConfigIntervalDlg.h"
 
@@ -15,14 +14,13 @@
 #include <QSpinBox>
 
 using namespace vordel::remotesetup;
-using vordel::remotesetup::test::changedBytes;
 using vordel::remotesetup::test::Changes;
-using vordel::remotesetup::test::SetupWindowRig;
 using vordel::remotesetup::test::WorkerSession;
 
 namespace {
 
 using StandalonePage = vordel::remotesetup::test::StandalonePage<CRemoteConfigIntervalDlg, SetupPageId::Interval>;
+using ConnectedPage = vordel::remotesetup::test::ConnectedPage<CRemoteConfigIntervalDlg, SetupPageId::Interval>;
 
 // A recorder of `type` holding a 3 s sequence interval, a 60 s event update time and a 60 s menu time-out.
 std::function<void(WorkerSession&)> recorderOfType(std::uint32_t type)
@@ -110,41 +108,31 @@ private slots:
 
     void aChangeGoesToTheRecorderAndComesBack()
     {
-        SetupWindowRig rig([](dvrsim::SimulatorOptions& o) { o.recorderType = 2; });
-        QVERIFY(rig.started);
-        QVERIFY(rig.connect());
-        auto* page = rig.open<CRemoteConfigIntervalDlg>(SetupPageId::Interval);
-        QVERIFY(page && page->isVisible());
-        rig.grab(QStringLiteral("page-interval"));
-        const auto before = rig.recorderSections();
+        ConnectedPage p([](dvrsim::SimulatorOptions& o) { o.recorderType = 2; });
+        QVERIFY(p.connect());
+        p.rig.grab(QStringLiteral("page-interval"));
 
-        page->findChild<QSpinBox*>(QStringLiteral("Edit3149"))->stepBy(2);
-        page->findChild<QSpinBox*>(QStringLiteral("Edit3150"))->stepBy(-1);
-        page->findChild<QComboBox*>(QStringLiteral("List3153"))->setCurrentIndex(4);
-        QVERIFY(rig.update(page));
-        QCOMPARE(page->resultLine()->text(), QStringLiteral("UPDATE COMPLETE"));
-        rig.grab(QStringLiteral("page-interval-complete"));
-
-        const auto after = rig.recorderSections();
+        p.control<QSpinBox>("Edit3149")->stepBy(2);
+        p.control<QSpinBox>("Edit3150")->stepBy(-1);
+        p.control<QComboBox>("List3153")->setCurrentIndex(4);
+        QVERIFY(p.update());
+        p.rig.grab(QStringLiteral("page-interval-complete"));
         // Sequence, PIP and the time-out (60 -> 300 s).
-        QCOMPARE(changedBytes(before, after), (Changes{{15, {18, 19, 30, 31}}}));
+        QCOMPARE(p.changes(), (Changes{{15, {18, 19, 30, 31}}}));
 
-        QVERIFY(rig.disconnect());
-        QVERIFY(rig.connect());
-        page = rig.open<CRemoteConfigIntervalDlg>(SetupPageId::Interval);
-        QCOMPARE(page->findChild<QSpinBox*>(QStringLiteral("Edit3149"))->value(), before.at(15)[18] + 2);
-        QCOMPARE(page->findChild<QSpinBox*>(QStringLiteral("Edit3150"))->value(), before.at(15)[19] - 1);
-        QCOMPARE(page->findChild<QComboBox*>(QStringLiteral("List3153"))->currentText(), QStringLiteral("5 MIN"));
-        QVERIFY(!page->updateButton()->isEnabled());
+        QVERIFY(p.reconnect());
+        QCOMPARE(p.control<QSpinBox>("Edit3149")->value(), p.before.at(15)[18] + 2);
+        QCOMPARE(p.control<QSpinBox>("Edit3150")->value(), p.before.at(15)[19] - 1);
+        QCOMPARE(p.control<QComboBox>("List3153")->currentText(), QStringLiteral("5 MIN"));
+        QVERIFY(!p.page->updateButton()->isEnabled());
     }
 
     void aTypeOneRecorderShowsTheEventUpdateTime()
     {
-        SetupWindowRig rig([](dvrsim::SimulatorOptions& o) { o.recorderType = 1; });
-        QVERIFY(rig.connect());
-        auto* page = rig.open<CRemoteConfigIntervalDlg>(SetupPageId::Interval);
-        QVERIFY(page->findChild<QSpinBox*>(QStringLiteral("Edit3152"))->isVisible());
-        rig.grab(QStringLiteral("page-interval-type1"));
+        ConnectedPage p([](dvrsim::SimulatorOptions& o) { o.recorderType = 1; });
+        QVERIFY(p.connect());
+        QVERIFY(p.control<QSpinBox>("Edit3152")->isVisible());
+        p.rig.grab(QStringLiteral("page-interval-type1"));
     }
 };
 

@@ -2,9 +2,8 @@
 // offers, the message line after each step, a change that goes to the
 // recorder simulator through the setup window and comes back, and a change
 // the recorder refuses.
+#include "ConnectedPage.h"
 #include "StandalonePage.h"
-
-#include "../window/SetupWindowRig.h"
 
 #include "remotesetup/pages/CRemoteConfigPasswdDlg.h"
 
@@ -12,10 +11,7 @@
 #include <QLineEdit>
 
 using namespace vordel::remotesetup;
-using vordel::remotesetup::test::changedBytes;
 using vordel::remotesetup::test::Changes;
-using vordel::remotesetup::test::SetupWindowRig;
-using vordel::remotesetup::test::WorkerSession;
 
 namespace {
 
@@ -38,6 +34,7 @@ void typeAll(QWidget* page, const QString& current, const QString& fresh, const 
 }
 
 using StandalonePage = vordel::remotesetup::test::StandalonePage<CRemoteConfigPasswdDlg, SetupPageId::Password>;
+using ConnectedPage = vordel::remotesetup::test::ConnectedPage<CRemoteConfigPasswdDlg, SetupPageId::Password>;
 
 } // namespace
 
@@ -145,57 +142,50 @@ private slots:
 
     void aNewPasswordGoesToTheRecorderAndOpensTheAccountAfterwards()
     {
-        SetupWindowRig rig;
-        QVERIFY(rig.started);
-        QVERIFY(rig.connect());
-        auto* page = rig.open<CRemoteConfigPasswdDlg>(SetupPageId::Password);
-        QVERIFY(page && page->isVisible());
-        rig.grab(QStringLiteral("page-password"));
-        const auto before = rig.recorderSections();
+        ConnectedPage p;
+        QVERIFY(p.connect());
+        p.rig.grab(QStringLiteral("page-password"));
 
-        page->findChild<QComboBox*>(QStringLiteral("List3185"))->setCurrentIndex(4);  // USER2, table entry 5
-        typeAll(page, QString(), QStringLiteral("2468"), QStringLiteral("2468"));
-        rig.grab(QStringLiteral("page-password-typed"));
-        QVERIFY(rig.update(page));
-        QCOMPARE(message(page), QStringLiteral("CHANGE PASSWORD COMPLETE"));
-        rig.grab(QStringLiteral("page-password-complete"));
-        const auto after = rig.recorderSections();
+        p.control<QComboBox>("List3185")->setCurrentIndex(4);  // USER2, table entry 5
+        typeAll(p.page, QString(), QStringLiteral("2468"), QStringLiteral("2468"));
+        p.rig.grab(QStringLiteral("page-password-typed"));
+        QVERIFY(p.rig.update(p.page));
+        QCOMPARE(message(p.page), QStringLiteral("CHANGE PASSWORD COMPLETE"));
+        p.rig.grab(QStringLiteral("page-password-complete"));
         constexpr std::size_t kAt = 5 * 44 + 14;
-        QCOMPARE(changedBytes(before, after), (Changes{{13, {kAt, kAt + 1, kAt + 2, kAt + 3}}}));
-        QCOMPARE(std::string(after.at(13).begin() + kAt, after.at(13).begin() + kAt + 4), std::string("2468"));
+        QCOMPARE(p.changes(), (Changes{{13, {kAt, kAt + 1, kAt + 2, kAt + 3}}}));
+        const std::vector<std::uint8_t> accounts = p.rig.stored(13);
+        QCOMPARE(std::string(accounts.begin() + kAt, accounts.begin() + kAt + 4), std::string("2468"));
 
-        QVERIFY(rig.disconnect());
-        QVERIFY(rig.connect());
-        page = rig.open<CRemoteConfigPasswdDlg>(SetupPageId::Password);
+        QVERIFY(p.reconnect());
+        auto* page = p.page;
         QCOMPARE(message(page), QStringLiteral("PLEASE SELECT USER ID"));
-        page->findChild<QComboBox*>(QStringLiteral("List3185"))->setCurrentIndex(4);
+        p.control<QComboBox>("List3185")->setCurrentIndex(4);
         typeAll(page, QString(), QString(), QString());
         QTest::keyClicks(edit(page, "Edit3187"), QStringLiteral("1"));
         QTest::keyClick(edit(page, "Edit3187"), Qt::Key_Backspace);
         QTest::mouseClick(page->updateButton(), Qt::LeftButton);
         QCOMPARE(message(page), QStringLiteral("CURRENT PASSWORD ERROR"));  // the old (empty) one no longer opens it
         typeAll(page, QStringLiteral("2468"), QString(), QString());
-        QVERIFY(rig.update(page));
+        QVERIFY(p.rig.update(page));
         QCOMPARE(message(page), QStringLiteral("CHANGE PASSWORD COMPLETE"));
-        QCOMPARE(rig.recorderSections().at(13), before.at(13));  // an empty new password cleared it again
+        QCOMPARE(p.rig.stored(13), p.before.at(13));  // an empty new password cleared it again
     }
 
     void aRefusedChangeIsShownAndChangesNothing()
     {
-        SetupWindowRig rig([](dvrsim::SimulatorOptions& o) { o.rejectApplies = true; });
-        QVERIFY(rig.connect());
-        auto* page = rig.open<CRemoteConfigPasswdDlg>(SetupPageId::Password);
-        const auto before = rig.recorderSections();
-        typeAll(page, QString(), QStringLiteral("77"), QStringLiteral("77"));
-        QVERIFY(rig.update(page));
-        QCOMPARE(message(page), QStringLiteral("UPDATE REFUSED BY THE DVR"));
+        ConnectedPage p([](dvrsim::SimulatorOptions& o) { o.rejectApplies = true; });
+        QVERIFY(p.connect());
+        typeAll(p.page, QString(), QStringLiteral("77"), QStringLiteral("77"));
+        QVERIFY(p.rig.update(p.page));
+        QCOMPARE(message(p.page), QStringLiteral("UPDATE REFUSED BY THE DVR"));
         // The refusal ends the session; the pages stay for reading and still say why.
-        QTRY_VERIFY_WITH_TIMEOUT(rig.connectButton()->isEnabled(), test::kPatienceMs);
-        QCOMPARE(message(page), QStringLiteral("UPDATE REFUSED BY THE DVR"));
-        QVERIFY(page->isVisible());
-        QVERIFY(!page->updateButton()->isEnabled());
-        QCOMPARE(rig.recorderSections(), before);
-        rig.grab(QStringLiteral("page-password-refused"));
+        QTRY_VERIFY_WITH_TIMEOUT(p.rig.connectButton()->isEnabled(), test::kPatienceMs);
+        QCOMPARE(message(p.page), QStringLiteral("UPDATE REFUSED BY THE DVR"));
+        QVERIFY(p.page->isVisible());
+        QVERIFY(!p.page->updateButton()->isEnabled());
+        QCOMPARE(p.rig.recorderSections(), p.before);
+        p.rig.grab(QStringLiteral("page-password-refused"));
     }
 };
 

@@ -3,7 +3,7 @@
 // with its marks, clicks that add and remove holidays, DEL, DEL ALL, the
 // 100-entry limit, a header sort that UPDATE keeps, and a date the calendar
 // lacks refused by the page before anything is sent.
-#include "../window/SetupWindowRig.h"
+#include "ConnectedPage.h"
 
 #include "remotesetup/pages/CFPSMiniCalendarCtrl.h"
 #include "remotesetup/pages/CRemoteRecordHolidayDlg.h"
@@ -21,10 +21,11 @@
 #include <ctime>
 
 using namespace vordel::remotesetup;
-using vordel::remotesetup::test::SetupWindowRig;
 using vordel::widgets::CMagicList;
 
 namespace {
+
+using ConnectedPage = vordel::remotesetup::test::ConnectedPage<CRemoteRecordHolidayDlg, SetupPageId::RecordHoliday>;
 
 constexpr std::uint32_t kHolidaySection = 5;
 
@@ -78,12 +79,11 @@ class RecordHolidayPageTest : public QObject {
 private slots:
     void thePageKeepsTheListAndTheCalendarTogether()
     {
-        SetupWindowRig rig;
-        QVERIFY(rig.started);
-        QVERIFY(rig.sim->recorder()->menu().commit(kHolidaySection, table({{2026, 1, 1}, {2008, 12, 25}, {2026, 5, 5}})));
-        QVERIFY(rig.connect());
-        auto* page = rig.open<CRemoteRecordHolidayDlg>(SetupPageId::RecordHoliday);
-        QVERIFY(page != nullptr);
+        ConnectedPage p;
+        QVERIFY(p.rig.started);
+        QVERIFY(p.rig.store(kHolidaySection, table({{2026, 1, 1}, {2008, 12, 25}, {2026, 5, 5}})));
+        QVERIFY(p.connect());
+        auto* page = p.page;
         QCOMPARE(page->groupBox()->title(), QStringLiteral("HOLIDAY SETUP"));
         QCOMPARE(page->deleteButton()->text(), QStringLiteral("DEL"));
         QCOMPARE(page->deleteAllButton()->text(), QStringLiteral("DEL ALL"));
@@ -126,7 +126,7 @@ private slots:
         QCOMPARE(calendar.markedDays(), 1u | (1u << 14) | (1u << 29));
         QCOMPARE(list.rowTotal(), 4);
         QCOMPARE(list.rowTexts(3), QStringList({QString(), QStringLiteral("02"), QStringLiteral("14"), QStringLiteral("2024")}));
-        rig.grab(QStringLiteral("holiday-entries"), page);
+        p.rig.grab(QStringLiteral("holiday-entries"), page);
 
         // DEL takes the selected row; the calendar loses its mark.
         list.selectRow(2);
@@ -140,14 +140,13 @@ private slots:
         QCOMPARE(list.sortColumn(), 1);
         QCOMPARE(list.cell(1, 0), QStringLiteral("01"));
         QCOMPARE(list.cell(1, 2), QStringLiteral("05"));
-        rig.grab(QStringLiteral("holiday-sorted"), page);
-        QVERIFY(rig.update(page));
-        QCOMPARE(page->resultLine()->text(), QStringLiteral("UPDATE COMPLETE"));
+        p.rig.grab(QStringLiteral("holiday-sorted"), page);
+        QVERIFY(p.update());
         const std::vector<HolidayDate> expected{{2026, 1, 1}, {2024, 2, 14}, {2026, 5, 5}};
-        QVERIFY(holidaysOf(rig.stored(kHolidaySection)) == expected);
-        QVERIFY(rig.stored(kHolidaySection) == table(expected));
+        QVERIFY(holidaysOf(p.rig.stored(kHolidaySection)) == expected);
+        QVERIFY(p.rig.stored(kHolidaySection) == table(expected));
 
-        QVERIFY(rig.reconnect());
+        QVERIFY(p.reconnect());
         QCOMPARE(rowsOf(*page->list()), QStringList({QStringLiteral("/01/01/2026"), QStringLiteral("/02/14/2024"),
                                                      QStringLiteral("/05/05/2026")}));
 
@@ -155,48 +154,47 @@ private slots:
         QTest::mouseClick(page->deleteAllButton(), Qt::LeftButton);
         QCOMPARE(list.rowTotal(), 0);
         QCOMPARE(calendar.markedDays(), 1u);
-        QVERIFY(rig.update(page));
-        QVERIFY(rig.stored(kHolidaySection) == std::vector<std::uint8_t>(800, 0));
+        QVERIFY(p.rig.update(page));
+        QVERIFY(p.rig.stored(kHolidaySection) == std::vector<std::uint8_t>(800, 0));
     }
 
     void aFullListTakesNoMoreDays()
     {
-        SetupWindowRig rig;
+        ConnectedPage p;
         std::vector<HolidayDate> hundred;
         for (int i = 0; i < 100; ++i)
             hundred.push_back({static_cast<std::uint16_t>(1950 + i), 6, 1});
-        QVERIFY(rig.sim->recorder()->menu().commit(kHolidaySection, table(hundred)));
-        QVERIFY(rig.connect());
-        auto* page = rig.open<CRemoteRecordHolidayDlg>(SetupPageId::RecordHoliday);
+        QVERIFY(p.rig.store(kHolidaySection, table(hundred)));
+        QVERIFY(p.connect());
+        auto* page = p.page;
         QCOMPARE(page->list()->rowTotal(), 100);
         chooseMonth(*page, 6);
         clickDay(*page->calendar(), 2);
         QCOMPARE(page->list()->rowTotal(), 100);
         QCOMPARE(page->calendar()->markedDays(), 1u | (1u << 1));  // the click is undone
-        rig.grab(QStringLiteral("holiday-full"), page);
+        p.rig.grab(QStringLiteral("holiday-full"), page);
     }
 
     void aDateTheCalendarLacksIsRefusedBeforeAnythingIsSent()
     {
-        SetupWindowRig rig;
-        QVERIFY(rig.sim->recorder()->menu().commit(kHolidaySection, table({{2024, 7, 4}, {2025, 2, 29}})));
-        QVERIFY(rig.connect());
-        auto* page = rig.open<CRemoteRecordHolidayDlg>(SetupPageId::RecordHoliday);
+        ConnectedPage p;
+        QVERIFY(p.rig.store(kHolidaySection, table({{2024, 7, 4}, {2025, 2, 29}})));
+        QVERIFY(p.connect());
+        auto* page = p.page;
         chooseMonth(*page, 7);
-        const auto stored = rig.sim->stats().menuWritesStored;
+        const auto stored = p.rig.sim->stats().menuWritesStored;
         QTest::mouseClick(page->updateButton(), Qt::LeftButton);
         QCOMPARE(page->resultLine()->text(), QStringLiteral("NOT SENT: HOLIDAY 02/29/2025 IS NOT A DATE"));
         QVERIFY(page->resultLine()->fontMetrics().horizontalAdvance(page->resultLine()->text())
                 < page->resultLine()->width());
-        QCOMPARE(rig.sim->stats().menuWritesStored, stored);
-        QVERIFY(rig.window->control().loggedInWorker() != nullptr);
-        rig.grab(QStringLiteral("holiday-refused"), page);
+        QCOMPARE(p.rig.sim->stats().menuWritesStored, stored);
+        QVERIFY(p.rig.window->control().loggedInWorker() != nullptr);
+        p.rig.grab(QStringLiteral("holiday-refused"), page);
 
         page->list()->selectRow(1);
         QTest::mouseClick(page->deleteButton(), Qt::LeftButton);
-        QVERIFY(rig.update(page));
-        QCOMPARE(page->resultLine()->text(), QStringLiteral("UPDATE COMPLETE"));
-        QVERIFY(holidaysOf(rig.stored(kHolidaySection)) == std::vector<HolidayDate>({{2024, 7, 4}}));
+        QVERIFY(p.update());
+        QVERIFY(holidaysOf(p.rig.stored(kHolidaySection)) == std::vector<HolidayDate>({{2024, 7, 4}}));
     }
 };
 

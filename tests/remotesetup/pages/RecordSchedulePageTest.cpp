@@ -2,7 +2,7 @@
 // recorder simulator (offscreen): captions and legend by recorder type, the
 // brush boxes, a block painted on button release, groups, UPDATE stored
 // byte for byte and shown again after a reconnect.
-#include "../window/SetupWindowRig.h"
+#include "ConnectedPage.h"
 
 #include "remotesetup/pages/CRemoteRecordScheduleDlg.h"
 #include "remotesetup/pages/ScheduleBrush.h"
@@ -15,9 +15,10 @@
 #include <QSignalSpy>
 
 using namespace vordel::remotesetup;
-using vordel::remotesetup::test::SetupWindowRig;
 
 namespace {
+
+using ConnectedPage = vordel::remotesetup::test::ConnectedPage<CRemoteRecordScheduleDlg, SetupPageId::RecordSchedule>;
 
 constexpr std::size_t kEntry = 196;
 
@@ -48,12 +49,9 @@ class RecordSchedulePageTest : public QObject {
 private slots:
     void thePageShowsTheRecordersScheduleAndWritesItBack()
     {
-        SetupWindowRig rig([](dvrsim::SimulatorOptions& o) { o.recorderType = 2; });
-        QVERIFY(rig.started);
-        QVERIFY(rig.connect());
-        auto* page = rig.open<CRemoteRecordScheduleDlg>(SetupPageId::RecordSchedule);
-        QVERIFY(page != nullptr);
-        QVERIFY(page->isVisible());
+        ConnectedPage p([](dvrsim::SimulatorOptions& o) { o.recorderType = 2; });
+        QVERIFY(p.connect());
+        auto* page = p.page;
         QCOMPARE(page->groupBox()->title(), QStringLiteral("SCHEDULE SETUP"));
         QCOMPARE(page->findChild<QLabel*>(QStringLiteral("Label3241"))->text(), QStringLiteral("▶  CHANNEL"));
         QCOMPARE(page->box(ScheduleBox::Alarm)->text(), QStringLiteral("■ ALARM"));
@@ -81,7 +79,7 @@ private slots:
         pressAndDrag(grid, {2, 9}, {3, 18});
         QCOMPARE(grid.selectedBlock(), std::optional<ScheduleBlock>(ScheduleBlock{1, 2, 8, 17}));
         QCOMPARE(grid.cellColour(1, 8), QColor(128, 0, 128));  // nothing painted before the release
-        rig.grab(QStringLiteral("schedule-block-selected"), page);
+        p.rig.grab(QStringLiteral("schedule-block-selected"), page);
         release(grid, {3, 18});
         QVERIFY(!grid.selectedBlock().has_value());
         QCOMPARE(grid.cellColour(1, 8), QColor(254, 186, 2));
@@ -100,20 +98,19 @@ private slots:
         emit page->groupList()->activated(0);
         QCOMPARE(grid.cellColour(1, 8), QColor(254, 186, 2));
         QCOMPARE(grid.cellColour(0, 23), QColor(128, 0, 128));
-        rig.grab(QStringLiteral("schedule-painted"), page);
-        rig.grab(QStringLiteral("schedule-window"));
+        p.rig.grab(QStringLiteral("schedule-painted"), page);
+        p.rig.grab(QStringLiteral("schedule-window"));
 
-        const std::vector<std::uint8_t> before = rig.stored(4);
-        QVERIFY(rig.update(page));
-        QCOMPARE(page->resultLine()->text(), QStringLiteral("UPDATE COMPLETE"));
+        const std::vector<std::uint8_t> before = p.rig.stored(4);
+        QVERIFY(p.update());
         std::vector<std::uint8_t> expected = before;
         for (std::size_t day = 1; day <= 2; ++day)
             for (std::size_t hour = 8; hour <= 17; ++hour)
                 expected[1 + 24 * day + hour] = 5;
         std::fill_n(expected.begin() + static_cast<std::ptrdiff_t>(kEntry * 12 + 1), 24, 0);
-        QVERIFY(rig.stored(4) == expected);
+        QVERIFY(p.rig.stored(4) == expected);
 
-        QVERIFY(rig.reconnect());
+        QVERIFY(p.reconnect());
         QCOMPARE(page->grid()->cellColour(2, 17), QColor(254, 186, 2));
         QCOMPARE(page->groupList()->currentIndex(), 0);
         page->groupList()->setCurrentIndex(3);
@@ -137,9 +134,9 @@ private slots:
         QFETCH(int, type);
         QFETCH(QList<int>, shown);
         QFETCH(QColor, none);
-        SetupWindowRig rig([type](dvrsim::SimulatorOptions& o) { o.recorderType = static_cast<std::uint8_t>(type); });
-        QVERIFY(rig.connect());
-        auto* page = rig.open<CRemoteRecordScheduleDlg>(SetupPageId::RecordSchedule);
+        ConnectedPage p([type](dvrsim::SimulatorOptions& o) { o.recorderType = static_cast<std::uint8_t>(type); });
+        QVERIFY(p.connect());
+        auto* page = p.page;
         QList<int> visible;
         for (int id = 4104; id <= 4110; ++id)
             if (page->legendLabel(id)->isVisible())
@@ -162,7 +159,7 @@ private slots:
         const bool alarmWithMotion = type == 1 || type == 5;
         QCOMPARE(page->box(ScheduleBox::Alarm)->isChecked(), alarmWithMotion);
         QVERIFY(page->box(ScheduleBox::Motion)->isChecked());
-        rig.grab(QStringLiteral("schedule-type-%1").arg(type), page);
+        p.rig.grab(QStringLiteral("schedule-type-%1").arg(type), page);
     }
 };
 

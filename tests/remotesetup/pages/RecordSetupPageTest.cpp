@@ -2,9 +2,8 @@
 // recorder's cameras and video standard, choices kept per camera group, the
 // overwrite switch, a quality code the list lacks, and a round trip against
 // the recorder simulator through the setup window.
+#include "ConnectedPage.h"
 #include "StandalonePage.h"
-
-#include "../window/SetupWindowRig.h"
 
 #include "remotesetup/pages/CRemoteRecordSetupDlg.h"
 
@@ -15,9 +14,7 @@
 #include <QGroupBox>
 
 using namespace vordel::remotesetup;
-using vordel::remotesetup::test::changedBytes;
 using vordel::remotesetup::test::Changes;
-using vordel::remotesetup::test::SetupWindowRig;
 using vordel::remotesetup::test::WorkerSession;
 
 namespace {
@@ -36,6 +33,7 @@ QStringList entries(QComboBox* box)
 }
 
 using StandalonePage = vordel::remotesetup::test::StandalonePage<CRemoteRecordSetupDlg, SetupPageId::RecordConfig>;
+using ConnectedPage = vordel::remotesetup::test::ConnectedPage<CRemoteRecordSetupDlg, SetupPageId::RecordConfig>;
 
 // A recorder of `cameras` and video standard whose groups hold HIGH at 5 fps
 // (then `store`), with overwrite on.
@@ -146,53 +144,42 @@ private slots:
 
     void aChangeGoesToTheRecorderAndComesBack()
     {
-        SetupWindowRig rig([](dvrsim::SimulatorOptions& o) {
+        ConnectedPage p([](dvrsim::SimulatorOptions& o) {
             o.channels = 8;
             o.pal = true;
         });
-        QVERIFY(rig.started);
-        QVERIFY(rig.connect());
-        auto* page = rig.open<CRemoteRecordSetupDlg>(SetupPageId::RecordConfig);
-        QVERIFY(page && page->isVisible());
-        rig.grab(QStringLiteral("page-record"));
-        const auto before = rig.recorderSections();
+        QVERIFY(p.connect());
+        p.rig.grab(QStringLiteral("page-record"));
 
-        page->findChild<QCheckBox*>(QStringLiteral("Check3219"))->click();  // overwrite off
-        list(page, "List3222")->setCurrentIndex(4);                        // 25 fps for cameras 1-4
-        list(page, "List3221")->setCurrentIndex(1);
-        list(page, "List3220")->setCurrentIndex(2);  // HIGHEST for cameras 5-8
-        QVERIFY(rig.update(page));
-        QCOMPARE(page->resultLine()->text(), QStringLiteral("UPDATE COMPLETE"));
-        rig.grab(QStringLiteral("page-record-complete"));
+        p.control<QCheckBox>("Check3219")->click();    // overwrite off
+        list(p.page, "List3222")->setCurrentIndex(4);  // 25 fps for cameras 1-4
+        list(p.page, "List3221")->setCurrentIndex(1);
+        list(p.page, "List3220")->setCurrentIndex(2);  // HIGHEST for cameras 5-8
+        QVERIFY(p.update());
+        p.rig.grab(QStringLiteral("page-record-complete"));
+        QCOMPARE(p.changes(), (Changes{{18, {0}}, {3, {3, 12 + 2}}}));
+        QCOMPARE(p.rig.stored(3)[3], std::uint8_t{25});
+        QCOMPARE(p.rig.stored(3)[14], std::uint8_t{4});
 
-        const auto after = rig.recorderSections();
-        QCOMPARE(changedBytes(before, after), (Changes{{18, {0}}, {3, {3, 12 + 2}}}));
-        QCOMPARE(after.at(3)[3], std::uint8_t{25});
-        QCOMPARE(after.at(3)[14], std::uint8_t{4});
-
-        QVERIFY(rig.disconnect());
-        QVERIFY(rig.connect());
-        page = rig.open<CRemoteRecordSetupDlg>(SetupPageId::RecordConfig);
-        QVERIFY(!page->findChild<QCheckBox*>(QStringLiteral("Check3219"))->isChecked());
-        QCOMPARE(list(page, "List3222")->currentText(), QStringLiteral("25 FPS"));
-        list(page, "List3221")->setCurrentIndex(1);
-        QCOMPARE(list(page, "List3220")->currentText(), QStringLiteral("HIGHEST"));
-        QVERIFY(!page->updateButton()->isEnabled());
+        QVERIFY(p.reconnect());
+        QVERIFY(!p.control<QCheckBox>("Check3219")->isChecked());
+        QCOMPARE(list(p.page, "List3222")->currentText(), QStringLiteral("25 FPS"));
+        list(p.page, "List3221")->setCurrentIndex(1);
+        QCOMPARE(list(p.page, "List3220")->currentText(), QStringLiteral("HIGHEST"));
+        QVERIFY(!p.page->updateButton()->isEnabled());
     }
 
     void aQualityCodeTheRecorderHoldsGoesBackAndIsAccepted()
     {
-        SetupWindowRig rig([](dvrsim::SimulatorOptions& o) { o.channels = 4; });
-        QVERIFY(rig.store(3, [](auto& bytes) { bytes[2] = 9; }));
-        QVERIFY(rig.connect());
-        auto* page = rig.open<CRemoteRecordSetupDlg>(SetupPageId::RecordConfig);
-        QCOMPARE(list(page, "List3220")->placeholderText(), QStringLiteral("CODE 9"));
-        rig.grab(QStringLiteral("page-record-unlisted-quality"));
-        list(page, "List3222")->setCurrentIndex(0);
-        QVERIFY(rig.update(page));
-        QCOMPARE(page->resultLine()->text(), QStringLiteral("UPDATE COMPLETE"));
-        QCOMPARE(rig.recorderSections().at(3)[2], std::uint8_t{9});
-        QCOMPARE(rig.recorderSections().at(3)[3], std::uint8_t{3});
+        ConnectedPage p([](dvrsim::SimulatorOptions& o) { o.channels = 4; });
+        QVERIFY(p.rig.store(3, [](auto& bytes) { bytes[2] = 9; }));
+        QVERIFY(p.connect());
+        QCOMPARE(list(p.page, "List3220")->placeholderText(), QStringLiteral("CODE 9"));
+        p.rig.grab(QStringLiteral("page-record-unlisted-quality"));
+        list(p.page, "List3222")->setCurrentIndex(0);
+        QVERIFY(p.update());
+        QCOMPARE(p.rig.stored(3)[2], std::uint8_t{9});
+        QCOMPARE(p.rig.stored(3)[3], std::uint8_t{3});
     }
 };
 

@@ -105,8 +105,7 @@ private slots:
             SetupWindowRig::choose(cameras, 1);
             field->otherChange(page);
         }
-        QVERIFY(rig.update(&page));
-        QCOMPARE(page.resultLine()->text(), QStringLiteral("UPDATE COMPLETE"));
+        QVERIFY(rig.update(&page, QStringLiteral("UPDATE COMPLETE")));
         QCOMPARE(storedValue(rig, *field), written);
         QCOMPARE(rig.sim->stats().appliesRejected, 0u);
         QVERIFY(rig.connected());

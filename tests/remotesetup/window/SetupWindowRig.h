@@ -67,6 +67,9 @@ struct VendorSkin final : SetupSkin {
     std::uint32_t vendor;
 };
 
+// What a test sets up in the recorder simulator before it starts.
+using RecorderSetup = std::function<void(dvrsim::SimulatorOptions&)>;
+
 // What a test may change about the window itself.
 struct SetupWindowRigOptions {
     bool manualClock = false;  // the window's connect polls wait for manual.advance()
@@ -75,8 +78,7 @@ struct SetupWindowRigOptions {
 
 class SetupWindowRig {
 public:
-    explicit SetupWindowRig(const std::function<void(dvrsim::SimulatorOptions&)>& recorder = {},
-                            SetupWindowRigOptions rigOptions = {})
+    explicit SetupWindowRig(const RecorderSetup& recorder = {}, SetupWindowRigOptions rigOptions = {})
         : skin(rigOptions.vendor)
     {
         dvrsim::SimulatorOptions options;
@@ -198,15 +200,34 @@ public:
             [&] { return page->logic().result() != PageResult::Sending && page->logic().result() != PageResult::None; },
             kPatienceMs);
     }
+    // The same, and the page's result line says `result`; a wrong one is
+    // reported as the test's failure.
+    static bool update(SetupPageWidget* page, const QString& result)
+    {
+        return QTest::qVerify(update(page), "update(page)", "UPDATE off or no answer", __FILE__, __LINE__)
+            && QTest::qCompare(page->resultLine()->text(), result, "page->resultLine()->text()", "result", __FILE__,
+                               __LINE__);
+    }
 
     RecorderSections recorderSections() const { return test::recorderSections(*sim); }
+    // The recorder holds `expected` byte for byte; else the first byte that
+    // differs is reported as the test's failure.
+    bool holds(const RecorderSections& expected) const
+    {
+        const QString difference = firstDifference(recorderSections(), expected);
+        return QTest::qVerify(difference.isEmpty(), "holds(expected)", qPrintable(difference), __FILE__, __LINE__);
+    }
     std::vector<std::uint8_t> stored(std::uint32_t section) const { return storedSection(*sim, section); }
-    // Changes a section the recorder holds, as if its state file had held it.
+    // Replaces or changes a section the recorder holds, as if its state file had held it.
+    bool store(std::uint32_t section, const std::vector<std::uint8_t>& bytes)
+    {
+        return storeSection(*sim, section, bytes);
+    }
     bool store(std::uint32_t section, const std::function<void(std::vector<std::uint8_t>&)>& change)
     {
         std::vector<std::uint8_t> bytes = stored(section);
         change(bytes);
-        return storeSection(*sim, section, bytes);
+        return store(section, bytes);
     }
 
     // The window's message boxes on screen.
